@@ -1,0 +1,203 @@
+#include "fixcode/dec2bin.h"
+
+#include <array>
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+std::string dec2bin(int n)
+{
+    if (n == 0)
+        return "0";
+    if (n == 1)
+        return "1";
+    // Division truncates toward zero, so a negative n ends at 0 from below and
+    // its digits start with "0".
+    return dec2bin(n / 2) + (n % 2 != 0 ? '1' : '0');
+}
+
+std::string alignDigits(std::string digits, int width)
+{
+    digits.resize(static_cast<std::size_t>(width), '0');
+    return digits;
+}
+
+namespace {
+
+constexpr std::size_t integerWidth = 4;
+constexpr std::size_t fractionWidth = 11;
+constexpr std::size_t codeSize = 1 + integerWidth + fractionWidth;
+
+template <std::size_t width>
+using DigitTable = std::array<std::array<char, width>, std::size_t{1} << width>;
+
+// dec2binStr(v, width) for every v below 2^width, built from the definition.
+template <std::size_t width>
+DigitTable<width> makeDigitTable()
+{
+    DigitTable<width> table{};
+    for (std::size_t value = 0; value < table.size(); ++value) {
+        const std::string digits = alignDigits(dec2bin(static_cast<int>(value)), width);
+        std::memcpy(table[value].data(), digits.data(), width);
+    }
+    return table;
+}
+
+const DigitTable<integerWidth> integerTable = makeDigitTable<integerWidth>();
+const DigitTable<fractionWidth> fractionTable = makeDigitTable<fractionWidth>();
+
+// The aligned digits of a magnitude: a value of width bits or more shows only
+// its leading width bits, which the table holds as a value of exactly width bits.
+template <std::size_t width>
+const char* alignedDigits(const DigitTable<width>& table, std::uint32_t magnitude)
+{
+    if ((magnitude >> width) != 0)
+        magnitude >>= static_cast<std::size_t>(std::bit_width(magnitude)) - width;
+    return table[magnitude].data();
+}
+
+// Writes dec2binStr(value, width) to out. A negative value's digits are "0"
+// followed by its magnitude's, and those are a prefix of its own aligned digits.
+template <std::size_t width>
+void putDigits(char* out, const DigitTable<width>& table, int value)
+{
+    if (value >= 0) {
+        std::memcpy(out, alignedDigits<width>(table, static_cast<std::uint32_t>(value)), width);
+        return;
+    }
+    out[0] = '0';
+    std::memcpy(out + 1, alignedDigits<width>(table, 0U - static_cast<std::uint32_t>(value)), width - 1);
+}
+
+bool isSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Whether c, after plain digits, may make atof read on: an exponent, a hex
+// prefix, or the letters of inf and nan.
+bool mayExtendNumber(char c)
+{
+    switch (c) {
+    case 'e': case 'E': case 'x': case 'X': case 'i': case 'I': case 'n': case 'N':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The leading decimal integer of text, as atoi reads it (white space, a sign,
+// digits), except that values beyond the int range saturate to its ends.
+int readInt(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && isSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    const std::int64_t limit = negative ? -std::int64_t{INT_MIN} : INT_MAX;
+    std::int64_t magnitude = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude >= limit) {
+            magnitude = limit;
+            break;
+        }
+    }
+    return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+// Whether atof(field) is below zero. Only text that starts with a minus sign
+// after white space can be; plain decimals are answered without converting.
+bool isNegative(std::string_view field)
+{
+    std::size_t i = 0;
+    while (i < field.size() && isSpace(field[i]))
+        ++i;
+    if (i == field.size() || field[i] != '-')
+        return false;
+
+    // Digits with at most one point: negative exactly when a digit is not zero,
+    // unless an exponent, a hex or inf/nan form follows, or the digits run so
+    // long that a tiny value could underflow to zero.
+    constexpr std::size_t plainLimit = 64;
+    const std::size_t start = ++i;
+    bool point = false;
+    bool nonZero = false;
+    for (; i < field.size(); ++i) {
+        const char c = field[i];
+        if (isDigit(c))
+            nonZero = nonZero || c != '0';
+        else if (c == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    const bool numberMayGoOn = i < field.size() && mayExtendNumber(field[i]);
+    if (!numberMayGoOn && i - start <= plainLimit)
+        return nonZero;
+
+    const std::string text(field);
+    return std::atof(text.c_str()) < 0;
+}
+
+}  // namespace
+
+std::string dec2binStr(int value, int width)
+{
+    std::string digits(static_cast<std::size_t>(width), '0');
+    if (digits.size() == integerWidth)
+        putDigits<integerWidth>(digits.data(), integerTable, value);
+    else if (digits.size() == fractionWidth)
+        putDigits<fractionWidth>(digits.data(), fractionTable, value);
+    else
+        digits = alignDigits(dec2bin(value), width);
+    return digits;
+}
+
+void encodeField(std::string_view field, OutputLine& out)
+{
+    std::array<char, codeSize + 1> code{};
+    const bool negative = isNegative(field);
+    code[0] = negative ? '1' : '0';
+
+    const std::size_t point = field.find('.');
+    if (point == std::string_view::npos) {
+        // Without a point the text itself is the integer code, padded on the left
+        // with "0"s: its own minus sign is dropped (the sign digit carries it) and
+        // a text longer than the code keeps its first characters.
+        std::string_view text = field;
+        if (!text.empty() && text.front() == '-')
+            text.remove_prefix(1);
+        text = text.substr(0, integerWidth);
+        const std::size_t padding = integerWidth - text.size();
+        std::memset(code.data() + 1, '0', padding);
+        std::memcpy(code.data() + 1 + padding, text.data(), text.size());
+        std::memset(code.data() + 1 + integerWidth, '0', fractionWidth);
+    } else {
+        // The first character of a negative field is taken to be its minus sign,
+        // even when white space comes first: " -3.5" keeps its "-3".
+        const std::size_t integerStart = negative && point > 0 ? 1 : 0;
+        const int integerPart = readInt(field.substr(integerStart, point - integerStart));
+        const int fractionPart = readInt(field.substr(point + 1));
+        putDigits<integerWidth>(code.data() + 1, integerTable, integerPart);
+        putDigits<fractionWidth>(code.data() + 1 + integerWidth, fractionTable, fractionPart);
+    }
+    code[codeSize] = ' ';
+    out.append(code.data(), code.size());
+}
+
+void endCodeRecord(unsigned /*fieldCount*/, OutputLine& /*out*/) {}
+
+int main()
+{
+    return convertRecords("fixcode", encodeField, endCodeRecord);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+#include "recordloop/recordloop.h"
+
+// Every output line holds exactly this many flags.
+inline constexpr unsigned flagRowLength = 1024;
+
+// Writes "0," for a field whose whole text is exactly "0", and "1," otherwise.
+void flagField(std::string_view field, OutputLine& out);
+
+// Fills the line up to flagRowLength flags with "0" flags after the record's
+// fieldCount flags; the last flag has no comma after it.
+void padFlagRow(unsigned fieldCount, OutputLine& out);

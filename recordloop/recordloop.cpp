@@ -1,0 +1,112 @@
+#include "recordloop/recordloop.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+constexpr const char* inputName = "data.txt";
+constexpr const char* outputName = "bin.dat";
+
+// Reads of the input are this large: few system calls on files of hundreds of
+// megabytes, still small next to the memory a long record takes anyway.
+constexpr std::streamsize inputBufferSize = std::streamsize{1} << 20;
+
+// Reports a failure on standard error in the usual "program: file: reason" form.
+void warn(const char* programName, const char* what, int error)
+{
+    std::cerr << programName << ": " << what << ": " << std::strerror(error) << '\n';
+}
+
+// Ends a run that failed after the files opened: the lines already written stay.
+int failRun(const char* programName, const char* what, int error)
+{
+    warn(programName, what, error);
+    return 1;
+}
+
+// Writes one finished line with a single write and hands it to the system now,
+// so a reader of the output sees whole lines as soon as each record is done.
+bool writeLine(std::ofstream& output, const OutputLine& line)
+{
+    output.write(line.data(), static_cast<std::streamsize>(line.size()));
+    output.flush();
+    return output.good();
+}
+
+}  // namespace
+
+void convertRecord(std::string_view record, FieldOperation fieldOperation,
+                   RecordEndOperation recordEndOperation, OutputLine& out)
+{
+    unsigned fieldCount = 0;
+    // Every comma introduces one value field, so the text before the first
+    // comma (the leading field) is never handed on.
+    std::size_t fieldPos = record.find(',');
+    while (fieldPos < record.size() && fieldCount != maxFieldsPerRecord) {
+        const std::size_t nextPos = record.find(',', fieldPos + 1);
+        const std::size_t fieldEnd = nextPos == std::string_view::npos ? record.size() : nextPos;
+        fieldOperation(record.substr(fieldPos + 1, fieldEnd - fieldPos - 1), out);
+        ++fieldCount;
+        fieldPos = nextPos;
+    }
+    recordEndOperation(fieldCount, out);
+}
+
+int convertRecords(const char* programName, FieldOperation fieldOperation,
+                   RecordEndOperation recordEndOperation)
+{
+    const auto inputBuffer = std::make_unique<char[]>(static_cast<std::size_t>(inputBufferSize));
+    std::ifstream input;
+    input.rdbuf()->pubsetbuf(inputBuffer.get(), inputBufferSize);
+
+    // Both files are opened before either is tested, so a missing input still
+    // leaves an empty (truncated) output behind.
+    errno = 0;
+    input.open(inputName, std::ios::binary);
+    const int inputError = errno;
+    errno = 0;
+    std::ofstream output(outputName, std::ios::binary | std::ios::trunc);
+    const int outputError = errno;
+    if (!input.is_open() || !output.is_open()) {
+        std::cout << "File open failed.\n" << std::flush;
+        if (!input.is_open())
+            warn(programName, inputName, inputError);
+        else
+            warn(programName, outputName, outputError);
+        return 1;
+    }
+
+    std::string record;
+    OutputLine line;
+    // The end of input is tested before each read, not after: an input ending in
+    // a line feed has one more, empty, record, and every record gets a line.
+    while (!input.eof()) {
+        errno = 0;
+        std::getline(input, record);
+        // A hard read error sets no end-of-file, so without this the loop would
+        // hand the same record on for ever.
+        if (input.bad())
+            return failRun(programName, inputName, errno);
+        convertRecord(record, fieldOperation, recordEndOperation, line);
+        line += '\n';
+        if (!writeLine(output, line))
+            return failRun(programName, outputName, errno);
+        line.clear();
+    }
+
+    input.close();
+    // Buffered output can fail as late as the close.
+    errno = 0;
+    output.close();
+    if (output.fail())
+        return failRun(programName, outputName, errno);
+
+    std::cout << "Over!\n" << std::flush;
+    if (!std::cout)
+        return failRun(programName, "standard output", errno);
+    return 0;
+}
