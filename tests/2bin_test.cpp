@@ -1,0 +1,78 @@
+#include "flagrow/2bin.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "support/reference.h"
+
+namespace {
+
+TEST(FlagField, ZeroOnlyForTheExactTextZero)
+{
+    const struct {
+        std::string field;
+        const char* flag;
+    } rows[] = {
+        // field   flag
+        {"0", "0,"},
+        {"", "1,"},
+        {"0.0", "1,"},
+        {"00", "1,"},
+        {" 0", "1,"},
+        {"0\r", "1,"},
+        {std::string("0\0", 2), "1,"},
+        {"1", "1,"},
+        {"255", "1,"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.field);
+        OutputLine out;
+        flagField(row.field, out);
+        EXPECT_EQ(out, row.flag);
+    }
+}
+
+// n flags "1," as the field operation would have written them, then the padding.
+std::string paddedRow(unsigned fieldCount)
+{
+    OutputLine out;
+    for (unsigned n = 0; n < fieldCount; ++n)
+        out += "1,";
+    padFlagRow(fieldCount, out);
+    return out;
+}
+
+TEST(PadFlagRow, FillsToExactly1024FlagsWithoutTrailingComma)
+{
+    for (const unsigned fieldCount : {0U, 1U, 782U, 783U}) {
+        SCOPED_TRACE(fieldCount);
+        const std::string row = paddedRow(fieldCount);
+        ASSERT_EQ(row.size(), 2 * flagRowLength - 1);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const char expected = i % 2 == 1 ? ',' : i < 2 * fieldCount ? '1' : '0';
+            ASSERT_EQ(row[i], expected) << "at " << i;
+        }
+    }
+}
+
+TEST(FlagrowRecord, EqualsFieldByFieldReference)
+{
+    std::mt19937 random(11);
+    for (int n = 0; n < 3000; ++n) {
+        const std::string record = testsupport::randomRecord(random, n % 100 == 0 ? 900 : 12);
+        const auto fields = testsupport::referenceFields(record);
+        std::string expected;
+        for (std::size_t flag = 0; flag < flagRowLength; ++flag) {
+            expected += flag < fields.size() && fields[flag] != "0" ? '1' : '0';
+            if (flag + 1 < flagRowLength)
+                expected += ',';
+        }
+        OutputLine out;
+        convertRecord(record, flagField, padFlagRow, out);
+        ASSERT_EQ(out, expected) << "record: " << record;
+    }
+}
+
+}  // namespace

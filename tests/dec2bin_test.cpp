@@ -1,0 +1,224 @@
+#include "fixcode/dec2bin.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "support/reference.h"
+
+namespace {
+
+TEST(Dec2bin, GivesShortestDigitsAndZeroBeforeNegatives)
+{
+    const struct {
+        int n;
+        std::string digits;
+    } rows[] = {
+        // n        digits
+        {0, "0"},
+        {1, "1"},
+        {2, "10"},
+        {5, "101"},
+        {16, "10000"},
+        {-1, "01"},
+        {-2, "010"},
+        {-5, "0101"},
+        {INT_MAX, std::string(31, '1')},
+        {INT_MIN, "01" + std::string(31, '0')},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.n);
+        EXPECT_EQ(dec2bin(row.n), row.digits);
+    }
+}
+
+TEST(Dec2binStr, AlignsLeftPadsRightAndKeepsLeadingDigits)
+{
+    const struct {
+        int value;
+        int width;
+        const char* digits;
+    } rows[] = {
+        // value  width  digits
+        {0, 4, "0000"},
+        {0, 11, "00000000000"},
+        {1, 4, "1000"},
+        {5, 4, "1010"},
+        {3, 4, "1100"},
+        {12, 4, "1100"},
+        {5, 11, "10100000000"},
+        {25, 11, "11001000000"},
+        {125, 11, "11111010000"},
+        {500, 11, "11111010000"},
+        {8, 4, "1000"},
+        {15, 4, "1111"},
+        {2047, 11, "11111111111"},
+        {16, 4, "1000"},
+        {2048, 11, "10000000000"},
+        {123456, 11, "11110001001"},
+        {-1, 4, "0100"},
+        {-5, 11, "01010000000"},
+        {INT_MIN, 4, "0100"},
+        {INT_MAX, 11, "11111111111"},
+        {6, 1, "1"},
+        {6, 6, "110000"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.value << " width " << row.width);
+        EXPECT_EQ(dec2binStr(row.value, row.width), row.digits);
+    }
+}
+
+// The codes' widths are answered from tables; they must equal the definition.
+TEST(Dec2binStr, EqualsDefinitionOverWideRange)
+{
+    const auto check = [](int value) {
+        for (const int width : {3, 4, 11, 12}) {
+            const std::string expected = alignDigits(dec2bin(value), width);
+            if (dec2binStr(value, width) != expected) {
+                ADD_FAILURE() << value << " width " << width;
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int value = -5000; value <= 70000; ++value)
+        if (!check(value))
+            return;
+    for (const int value : {INT_MIN, INT_MIN + 1, INT_MAX - 1, INT_MAX, 1 << 30, -(1 << 30)})
+        check(value);
+}
+
+std::string codeOf(const std::string& field)
+{
+    OutputLine out;
+    encodeField(field, out);
+    return out;
+}
+
+TEST(EncodeField, WritesSignIntegerAndFractionCodeThenSpace)
+{
+    const struct {
+        std::string field;
+        std::string code;
+    } rows[] = {
+        // field          code
+        {"0.5", "0000010100000000"},
+        {"-0.25", "1000011001000000"},
+        {"1", "0000100000000000"},
+        {"1.0", "0100000000000000"},
+        {"0", "0000000000000000"},
+        {"", "0000000000000000"},
+        {"3.5", "0110010100000000"},
+        {"12.5", "0110010100000000"},
+        {"-12.5", "1110010100000000"},
+        {"-3.5", "1110010100000000"},
+        {" -3.5", "1011010100000000"},
+        {"15.0", "0111100000000000"},
+        {"20.75", "0101010010110000"},
+        {"-3.125", "1110011111010000"},
+        {"0.05", "0000010100000000"},
+        {"0.125", "0000011111010000"},
+        {"0.500", "0000011111010000"},
+        {"0.2047", "0000011111111111"},
+        {"0.2048", "0000010000000000"},
+        {".5", "0000010100000000"},
+        {"-.5", "1000010100000000"},
+        {"-0.0", "0000000000000000"},
+        {"1.2.3", "0100010000000000"},
+        {"abc", "00abc00000000000"},
+        {" 0.5", "0000010100000000"},
+        {"0.5\r", "0000010100000000"},
+        {"1\r", "0001\r00000000000"},
+        {"10", "0001000000000000"},
+        // a text without a point longer than the code keeps its first characters
+        {"12345", "0123400000000000"},
+        {"255255", "0255200000000000"},
+        // its minus sign goes to the sign digit only
+        {"-1", "1000100000000000"},
+        {"-", "0000000000000000"},
+        {"-0", "0000000000000000"},
+        {"-12345", "1123400000000000"},
+        // digits beyond the int range saturate
+        {"0.99999999999", "0000011111111111"},
+        {"99999999999.0", "0111100000000000"},
+        {"-99999999999.5", "1111110100000000"},
+        // the sign comes from the whole text as a floating-point number
+        {"-1e-5", "11e-500000000000"},
+        {"-inf", "10inf00000000000"},
+        {"-nan", "00nan00000000000"},
+        {"-0x1.8", "1000010000000000"},
+        {"-0.0001e3", "1000010000000000"},
+        {"-0.000", "0000000000000000"},
+        {"-5abc", "15abc00000000000"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.field);
+        EXPECT_EQ(codeOf(row.field), row.code + " ");
+    }
+}
+
+// atoi with the saturation the converter promises for digits beyond the range.
+int saturatedAtoi(const std::string& text)
+{
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
+}
+
+// The field code built the plain way: atof for the sign, atoi on either side of
+// the point, strings concatenated.
+std::string referenceCode(const std::string& field)
+{
+    const double value = std::atof(field.c_str());
+    std::string integerCode = "0000";
+    std::string fractionCode = "00000000000";
+    const std::size_t point = field.find('.');
+    if (point == std::string::npos) {
+        std::string text = field.substr(!field.empty() && field[0] == '-' ? 1 : 0, 4);
+        integerCode = std::string(4 - text.size(), '0') + text;
+    } else {
+        const std::string integerText = value < 0 ? field.substr(1, point - 1) : field.substr(0, point);
+        integerCode = alignDigits(dec2bin(saturatedAtoi(integerText)), 4);
+        fractionCode = alignDigits(dec2bin(saturatedAtoi(field.substr(point + 1))), 11);
+    }
+    return (value < 0 ? "1" : "0") + integerCode + fractionCode + " ";
+}
+
+TEST(EncodeField, EqualsPlainDefinitionOnRandomFields)
+{
+    std::mt19937 random(20261230);
+    for (int n = 0; n < 200000; ++n) {
+        const std::string field = testsupport::randomField(random);
+        const std::string code = codeOf(field);
+        if (code != referenceCode(field)) {
+            FAIL() << "field of " << field.size() << " bytes: \"" << field << "\" gave " << code;
+        }
+    }
+}
+
+TEST(EncodeField, LongDigitRunsKeepAtofSign)
+{
+    const std::string tiny = "-0." + std::string(400, '0') + "1";  // underflows to -0
+    const std::string small = "-0." + std::string(60, '0') + "1";
+    EXPECT_EQ(codeOf(tiny)[0], '0');
+    EXPECT_EQ(codeOf(small)[0], '1');
+}
+
+TEST(FixcodeRecord, EqualsFieldByFieldReference)
+{
+    std::mt19937 random(7);
+    for (int n = 0; n < 3000; ++n) {
+        const std::string record = testsupport::randomRecord(random, n % 100 == 0 ? 900 : 12);
+        std::string expected;
+        for (const std::string& field : testsupport::referenceFields(record))
+            expected += referenceCode(field);
+        OutputLine out;
+        convertRecord(record, encodeField, endCodeRecord, out);
+        ASSERT_EQ(out, expected) << "record: " << record;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "recordloop/recordloop.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+
+#include "support/reference.h"
+#include "support/scratch.h"
+
+namespace {
+
+using namespace std::string_literals;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+// Operations that show what the loop hands them: each field in brackets, then
+// the field count.
+void recordField(std::string_view field, OutputLine& out)
+{
+    out += '[';
+    out += field;
+    out += ']';
+}
+
+void recordEnd(unsigned fieldCount, OutputLine& out)
+{
+    out += '#' + std::to_string(fieldCount);
+}
+
+// Each test runs the loop in a scratch directory of its own.
+class RecordLoop : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(chdir(dir.path().c_str()), 0); }
+    void TearDown() override { ASSERT_EQ(chdir("/"), 0); }
+
+    std::string convert(const std::string& input)
+    {
+        writeFile(dir / "data.txt", input);
+        testing::internal::CaptureStdout();
+        const int status = convertRecords("recordloop_test", recordField, recordEnd);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Over!\n");
+        EXPECT_EQ(status, 0);
+        return readFile(dir / "bin.dat");
+    }
+
+    testsupport::ScratchDir dir;
+};
+
+TEST_F(RecordLoop, GivesOneLinePerLineFeedPlusOne)
+{
+    const struct {
+        std::string input;
+        std::string output;
+    } rows[] = {
+        // data.txt                    bin.dat
+        {"", "#0\n"},
+        {"7,1,2\n", "[1][2]#2\n#0\n"},
+        {"7,1,2", "[1][2]#2\n"},
+        {"\n\n", "#0\n#0\n#0\n"},
+        {"abc", "#0\n"},
+        {"x,,5,", "[][5][]#3\n"},
+        {",", "[]#1\n"},
+        {"7,1\r\n8,2\r\n", "[1\r]#1\n[2\r]#1\n#0\n"},
+        {"id, a , b \n", "[ a ][ b ]#2\n#0\n"},
+        {"a\0b,c\0d\xff"s, "[c\0d\xff]#1\n"s},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.input);
+        EXPECT_EQ(convert(row.input), row.output);
+    }
+}
+
+TEST_F(RecordLoop, StopsAt783Fields)
+{
+    std::string record = "r";
+    std::string handed;
+    for (int field = 0; field < 800; ++field) {
+        record += ",v" + std::to_string(field);
+        if (field < 783)
+            handed += "[v" + std::to_string(field) + "]";
+    }
+    EXPECT_EQ(convert(record + "\n1,2"), handed + "#783\n[2]#1\n");
+}
+
+// Records longer than a read and records across read boundaries come out whole.
+TEST_F(RecordLoop, EqualsReferenceOnLargeInput)
+{
+    std::mt19937 random(3);
+    std::string input;
+    std::string expected;
+    const auto addRecord = [&](const std::string& record) {
+        input += record + '\n';
+        for (const std::string& field : testsupport::referenceFields(record))
+            expected += '[' + field + ']';
+        expected += '#' + std::to_string(testsupport::referenceFields(record).size()) + '\n';
+    };
+    addRecord("big," + std::string(3 << 20, 'x') + ",tail");
+    while (input.size() < (5U << 20))
+        addRecord(testsupport::randomRecord(random, 40));
+    expected += "#0\n";
+    EXPECT_EQ(convert(input), expected);
+}
+
+}  // namespace
