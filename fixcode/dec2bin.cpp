@@ -1,5 +1,6 @@
 #include "fixcode/dec2bin.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <climits>
@@ -117,14 +118,21 @@ int readInt(std::string_view text)
 
 // Whether atof(field) is below zero. Only text that starts with a minus sign
 // after white space can be; plain decimals are answered without converting.
+bool startsNegative(std::string_view field, std::size_t i);
+
 bool isNegative(std::string_view field)
 {
+    if (field.empty() || (field.front() != '-' && !isSpace(field.front())))
+        return false;
     std::size_t i = 0;
     while (i < field.size() && isSpace(field[i]))
         ++i;
-    if (i == field.size() || field[i] != '-')
-        return false;
+    return i != field.size() && field[i] == '-' && startsNegative(field, i);
+}
 
+// isNegative for a field whose minus sign, after white space, is at i.
+bool startsNegative(std::string_view field, std::size_t i)
+{
     // Digits with at most one point: negative exactly when a digit is not zero,
     // unless an exponent, a hex or inf/nan form follows, or the digits run so
     // long that a tiny value could underflow to zero.
@@ -163,14 +171,18 @@ std::string dec2binStr(int value, int width)
     return digits;
 }
 
-void encodeField(std::string_view field, OutputLine& out)
-{
-    std::array<char, codeSize + 1> code{};
-    const bool negative = isNegative(field);
-    code[0] = negative ? '1' : '0';
+namespace {
 
-    const std::size_t point = field.find('.');
-    if (point == std::string_view::npos) {
+// Writes the code of any field into code, which holds the defaults already.
+void encodeAnyField(std::string_view field, char* code)
+{
+    const bool negative = isNegative(field);
+    if (negative)
+        code[0] = '1';
+    char* const integerCode = code + 1;
+
+    const auto point = std::find(field.begin(), field.end(), '.');
+    if (point == field.end()) {
         // Without a point the text itself is the integer code, padded on the left
         // with "0"s: its own minus sign is dropped (the sign digit carries it) and
         // a text longer than the code keeps its first characters.
@@ -178,26 +190,39 @@ void encodeField(std::string_view field, OutputLine& out)
         if (!text.empty() && text.front() == '-')
             text.remove_prefix(1);
         text = text.substr(0, integerWidth);
-        const std::size_t padding = integerWidth - text.size();
-        std::memset(code.data() + 1, '0', padding);
-        std::memcpy(code.data() + 1 + padding, text.data(), text.size());
-        std::memset(code.data() + 1 + integerWidth, '0', fractionWidth);
-    } else {
-        // The first character of a negative field is taken to be its minus sign,
-        // even when white space comes first: " -3.5" keeps its "-3".
-        const std::size_t integerStart = negative && point > 0 ? 1 : 0;
-        const int integerPart = readInt(field.substr(integerStart, point - integerStart));
-        const int fractionPart = readInt(field.substr(point + 1));
-        putDigits<integerWidth>(code.data() + 1, integerTable, integerPart);
-        putDigits<fractionWidth>(code.data() + 1 + integerWidth, fractionTable, fractionPart);
+        std::copy(text.begin(), text.end(), integerCode + integerWidth - text.size());
+        return;
     }
+    // The first character of a negative field is taken to be its minus sign,
+    // even when white space comes first: " -3.5" keeps its "-3".
+    const auto integerStart = field.begin() + (negative && point != field.begin() ? 1 : 0);
+    const int integerPart = readInt(std::string_view(integerStart, point));
+    const int fractionPart = readInt(std::string_view(point + 1, field.end()));
+    putDigits<integerWidth>(integerCode, integerTable, integerPart);
+    putDigits<fractionWidth>(integerCode + integerWidth, fractionTable, fractionPart);
+}
+
+}  // namespace
+
+void encodeField(std::string_view field, OutputLine& out)
+{
+    char* const code = out;
+    out += codeSize + 1;
+    // Every part starts as its default of zeros; a space ends the code.
+    std::memset(code, '0', codeSize);
     code[codeSize] = ' ';
-    out.append(code.data(), code.size());
+    // Plain digits that fit, such as pixel values, are the commonest field by far:
+    // their text is the integer code, on the right, and the rest stays zeros.
+    if (field.size() <= integerWidth && std::all_of(field.begin(), field.end(), isDigit)) {
+        std::copy(field.begin(), field.end(), code + 1 + integerWidth - field.size());
+        return;
+    }
+    encodeAnyField(field, code);
 }
 
 void endCodeRecord(unsigned /*fieldCount*/, OutputLine& /*out*/) {}
 
 int main()
 {
-    return convertRecords("fixcode", encodeField, endCodeRecord);
+    return convertRecords<encodeField, endCodeRecord>("fixcode");
 }

@@ -1,5 +1,6 @@
 #include "flagrow/2bin.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -16,16 +17,18 @@ const std::string zeroRow = [] {
 
 void flagField(std::string_view field, OutputLine& out)
 {
-    out.append(field == "0" ? "0," : "1,", 2);
+    *out++ = field == "0" ? '0' : '1';
+    *out++ = ',';
 }
 
 void padFlagRow(unsigned fieldCount, OutputLine& out)
 {
     // Each of the fieldCount flags already written took two characters.
-    out.append(zeroRow, 2 * std::size_t{fieldCount});
+    const std::size_t padding = zeroRow.size() - 2 * std::size_t{fieldCount};
+    out = std::copy_n(zeroRow.data() + 2 * std::size_t{fieldCount}, padding, out);
 }
 
 int main()
 {
-    return convertRecords("flagrow", flagField, padFlagRow);
+    return convertRecords<flagField, padFlagRow>("flagrow");
 }

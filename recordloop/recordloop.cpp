@@ -30,34 +30,16 @@ int failRun(const char* programName, const char* what, int error)
 
 // Writes one finished line with a single write and hands it to the system now,
 // so a reader of the output sees whole lines as soon as each record is done.
-bool writeLine(std::ofstream& output, const OutputLine& line)
+bool writeLine(std::ofstream& output, const char* line, std::size_t size)
 {
-    output.write(line.data(), static_cast<std::streamsize>(line.size()));
+    output.write(line, static_cast<std::streamsize>(size));
     output.flush();
     return output.good();
 }
 
 }  // namespace
 
-void convertRecord(std::string_view record, FieldOperation fieldOperation,
-                   RecordEndOperation recordEndOperation, OutputLine& out)
-{
-    unsigned fieldCount = 0;
-    // Every comma introduces one value field, so the text before the first
-    // comma (the leading field) is never handed on.
-    std::size_t fieldPos = record.find(',');
-    while (fieldPos < record.size() && fieldCount != maxFieldsPerRecord) {
-        const std::size_t nextPos = record.find(',', fieldPos + 1);
-        const std::size_t fieldEnd = nextPos == std::string_view::npos ? record.size() : nextPos;
-        fieldOperation(record.substr(fieldPos + 1, fieldEnd - fieldPos - 1), out);
-        ++fieldCount;
-        fieldPos = nextPos;
-    }
-    recordEndOperation(fieldCount, out);
-}
-
-int convertRecords(const char* programName, FieldOperation fieldOperation,
-                   RecordEndOperation recordEndOperation)
+int runRecordLoop(const char* programName, RecordOperation convertRecord)
 {
     const auto inputBuffer = std::make_unique<char[]>(static_cast<std::size_t>(inputBufferSize));
     std::ifstream input;
@@ -81,7 +63,7 @@ int convertRecords(const char* programName, FieldOperation fieldOperation,
     }
 
     std::string record;
-    OutputLine line;
+    const auto line = std::make_unique<char[]>(maxLineSize);
     // The end of input is tested before each read, not after: an input ending in
     // a line feed has one more, empty, record, and every record gets a line.
     while (!input.eof()) {
@@ -91,11 +73,11 @@ int convertRecords(const char* programName, FieldOperation fieldOperation,
         // hand the same record on for ever.
         if (input.bad())
             return failRun(programName, inputName, errno);
-        convertRecord(record, fieldOperation, recordEndOperation, line);
-        line += '\n';
-        if (!writeLine(output, line))
+        OutputLine lineEnd = line.get();
+        convertRecord(record, lineEnd);
+        *lineEnd++ = '\n';
+        if (!writeLine(output, line.get(), static_cast<std::size_t>(lineEnd - line.get())))
             return failRun(programName, outputName, errno);
-        line.clear();
     }
 
     input.close();

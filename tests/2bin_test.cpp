@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/reference.h"
+#include "support/written.h"
 
 namespace {
 
@@ -28,20 +29,18 @@ TEST(FlagField, ZeroOnlyForTheExactTextZero)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.field);
-        OutputLine out;
-        flagField(row.field, out);
-        EXPECT_EQ(out, row.flag);
+        EXPECT_EQ(testsupport::written([&](OutputLine& out) { flagField(row.field, out); }), row.flag);
     }
 }
 
-// n flags "1," as the field operation would have written them, then the padding.
+// fieldCount flags "1," from the field operation, then the padding.
 std::string paddedRow(unsigned fieldCount)
 {
-    OutputLine out;
-    for (unsigned n = 0; n < fieldCount; ++n)
-        out += "1,";
-    padFlagRow(fieldCount, out);
-    return out;
+    return testsupport::written([&](OutputLine& out) {
+        for (unsigned n = 0; n < fieldCount; ++n)
+            flagField("1", out);
+        padFlagRow(fieldCount, out);
+    });
 }
 
 TEST(PadFlagRow, FillsToExactly1024FlagsWithoutTrailingComma)
@@ -69,9 +68,9 @@ TEST(FlagrowRecord, EqualsFieldByFieldReference)
             if (flag + 1 < flagRowLength)
                 expected += ',';
         }
-        OutputLine out;
-        convertRecord(record, flagField, padFlagRow, out);
-        ASSERT_EQ(out, expected) << "record: " << record;
+        const std::string line = testsupport::written(
+            [&](OutputLine& out) { convertRecord<flagField, padFlagRow>(record, out); });
+        ASSERT_EQ(line, expected) << "record: " << record;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/reference.h"
+#include "support/written.h"
 
 namespace {
 
@@ -94,9 +95,7 @@ TEST(Dec2binStr, EqualsDefinitionOverWideRange)
 
 std::string codeOf(const std::string& field)
 {
-    OutputLine out;
-    encodeField(field, out);
-    return out;
+    return testsupport::written([&](OutputLine& out) { encodeField(field, out); });
 }
 
 TEST(EncodeField, WritesSignIntegerAndFractionCodeThenSpace)
@@ -215,9 +214,9 @@ TEST(FixcodeRecord, EqualsFieldByFieldReference)
         std::string expected;
         for (const std::string& field : testsupport::referenceFields(record))
             expected += referenceCode(field);
-        OutputLine out;
-        convertRecord(record, encodeField, endCodeRecord, out);
-        ASSERT_EQ(out, expected) << "record: " << record;
+        const std::string line = testsupport::written(
+            [&](OutputLine& out) { convertRecord<encodeField, endCodeRecord>(record, out); });
+        ASSERT_EQ(line, expected) << "record: " << record;
     }
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -15,18 +18,30 @@ using namespace std::string_literals;
 using testsupport::readFile;
 using testsupport::writeFile;
 
-// Operations that show what the loop hands them: each field in brackets, then
-// the field count.
+// How the recording operation shows a field: in brackets, a long one by its
+// size and hash, to stay within the room an operation has.
+std::string trace(std::string_view field)
+{
+    if (field.size() <= 24)
+        return "[" + std::string(field) + "]";
+    char digest[64];  // "[size:hash]" in hex, 27 characters at the most
+    std::snprintf(digest, sizeof digest, "[%zx:%016zx]", field.size(),
+                  std::hash<std::string_view>{}(field));
+    return digest;
+}
+
+// Operations that show what the loop hands them: each field, then the count.
 void recordField(std::string_view field, OutputLine& out)
 {
-    out += '[';
-    out += field;
-    out += ']';
+    const std::string text = trace(field);
+    out = std::copy(text.begin(), text.end(), out);
 }
 
 void recordEnd(unsigned fieldCount, OutputLine& out)
 {
-    out += '#' + std::to_string(fieldCount);
+    *out++ = '#';
+    const std::string count = std::to_string(fieldCount);
+    out = std::copy(count.begin(), count.end(), out);
 }
 
 // Each test runs the loop in a scratch directory of its own.
@@ -39,7 +54,7 @@ protected:
     {
         writeFile(dir / "data.txt", input);
         testing::internal::CaptureStdout();
-        const int status = convertRecords("recordloop_test", recordField, recordEnd);
+        const int status = convertRecords<recordField, recordEnd>("recordloop_test");
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "Over!\n");
         EXPECT_EQ(status, 0);
         return readFile(dir / "bin.dat");
@@ -93,7 +108,7 @@ TEST_F(RecordLoop, EqualsReferenceOnLargeInput)
     const auto addRecord = [&](const std::string& record) {
         input += record + '\n';
         for (const std::string& field : testsupport::referenceFields(record))
-            expected += '[' + field + ']';
+            expected += trace(field);
         expected += '#' + std::to_string(testsupport::referenceFields(record).size()) + '\n';
     };
     addRecord("big," + std::string(3 << 20, 'x') + ",tail");

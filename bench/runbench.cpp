@@ -1,0 +1,134 @@
+// Times fixcode and flagrow on the benchmark's data sets, each run alternating
+// with the syscall floor (when one is given) on the same data.txt, and prints
+// the medians as a table.
+//
+//   runbench --gendata PATH --fixcode PATH --flagrow PATH [--floor PATH]
+//            [--runs N] [--dir DIR] [--sets pixels,decimals,short,wide]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Sample {
+    double seconds = 0;
+    long peakKiB = 0;
+};
+
+// Runs argv in dir with its output thrown away; wall time and peak resident set.
+Sample runOnce(const std::vector<std::string>& argv, const fs::path& dir)
+{
+    std::fflush(stdout);  // or the child's freopen would write our pending lines
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0 || freopen("/dev/null", "w", stdout) == nullptr)
+            _exit(127);
+        std::vector<char*> args;
+        for (const auto& arg : argv)
+            args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "runbench: %s failed in %s\n", argv[0].c_str(), dir.c_str());
+        std::exit(1);
+    }
+    return {elapsed.count(), usage.ru_maxrss};
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+std::vector<std::string> split(const std::string& list)
+{
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        items.push_back(list.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return items;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::map<std::string, std::string> options{{"--runs", "7"}, {"--sets", "pixels,decimals,short,wide"}};
+    for (int i = 1; i + 1 < argc; i += 2)
+        options[argv[i]] = argv[i + 1];
+    for (const char* required : {"--gendata", "--fixcode", "--flagrow", "--dir"}) {
+        if (options.count(required) == 0) {
+            std::fprintf(stderr, "runbench: %s is required\n", required);
+            return 2;
+        }
+    }
+    const int runs = std::max(1, std::atoi(options["--runs"].c_str()));
+    const bool haveFloor = options.count("--floor") != 0;
+    const fs::path root = options["--dir"];
+
+    std::printf("%-9s %9s  %-8s %9s %9s %9s %9s %7s\n", "data set", "input MB", "program",
+                "median s", "MB/s", "peak MiB", "floor s", "ratio");
+    for (const std::string& set : split(options["--sets"])) {
+        for (const std::string program : {"fixcode", "flagrow"}) {
+            // flagrow writes 2 KB a row: a tenth of the short rows keeps its run comparable.
+            const std::string rows = set == "short" && program == "flagrow" ? "200000" : "";
+            const fs::path dir = root / (set + rows);
+            if (!fs::exists(dir / "data.txt")) {
+                fs::create_directories(dir);
+                const std::string command = options["--gendata"] + " " + set + " " + rows + " > " +
+                                            (dir / "data.txt").string();
+                if (std::system(command.c_str()) != 0)
+                    return 1;
+            }
+            const double inputMB = static_cast<double>(fs::file_size(dir / "data.txt")) / 1e6;
+
+            std::vector<double> times;
+            std::vector<double> floorTimes;
+            std::vector<double> ratios;
+            long peakKiB = 0;
+            runOnce({options["--" + program]}, dir);  // warm-up: file cache, page tables
+            for (int run = 0; run < runs; ++run) {
+                const Sample sample = runOnce({options["--" + program]}, dir);
+                times.push_back(sample.seconds);
+                peakKiB = std::max(peakKiB, sample.peakKiB);
+                if (haveFloor) {
+                    floorTimes.push_back(runOnce({options["--floor"], program}, dir).seconds);
+                    ratios.push_back(sample.seconds / floorTimes.back());
+                }
+            }
+            const double seconds = median(times);
+            std::printf("%-9s %9.1f  %-8s %9.3f %9.0f %9.1f", set.c_str(), inputMB, program.c_str(),
+                        seconds, inputMB / seconds, static_cast<double>(peakKiB) / 1024);
+            if (haveFloor)
+                std::printf(" %9.3f %7.2f\n", median(floorTimes), median(ratios));
+            else
+                std::printf(" %9s %7s\n", "-", "-");
+            std::fflush(stdout);
+            fs::remove(dir / "bin.dat");
+        }
+    }
+    return 0;
+}
