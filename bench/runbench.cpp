@@ -2,8 +2,12 @@
 // with the syscall floor (when one is given) on the same data.txt, and prints
 // the medians as a table.
 //
-//   runbench --gendata PATH --fixcode PATH --flagrow PATH [--floor PATH]
-//            [--runs N] [--dir DIR] [--sets pixels,decimals,short,wide]
+//   runbench --gendata PATH --fixcode PATH --flagrow PATH --dir DIR
+//            [--floor PATH] [--runs N] [--sets pixels,decimals,short,wide]
+//            [--rows N]
+//
+// DIR keeps the generated data.txt files between runs; --rows overrides the
+// data sets' row counts (for a memory test on a large input).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,7 +98,9 @@ int main(int argc, char** argv)
     for (const std::string& set : split(options["--sets"])) {
         for (const std::string program : {"fixcode", "flagrow"}) {
             // flagrow writes 2 KB a row: a tenth of the short rows keeps its run comparable.
-            const std::string rows = set == "short" && program == "flagrow" ? "200000" : "";
+            std::string rows = set == "short" && program == "flagrow" ? "200000" : "";
+            if (options.count("--rows") != 0)
+                rows = options["--rows"];
             const fs::path dir = root / (set + rows);
             if (!fs::exists(dir / "data.txt")) {
                 fs::create_directories(dir);

@@ -34,20 +34,24 @@ constexpr std::size_t codeSize = 1 + integerWidth + fractionWidth;
 template <std::size_t width>
 using DigitTable = std::array<std::array<char, width>, std::size_t{1} << width>;
 
-// dec2binStr(v, width) for every v below 2^width, built from the definition.
+// dec2binStr(v, width) for every v below 2^width: the binary digits of v moved
+// up to the top of width bits, most significant first. Built by the compiler,
+// so a run starts without building anything; the tests hold the tables to the
+// recursive definition for every entry.
 template <std::size_t width>
-DigitTable<width> makeDigitTable()
+constexpr DigitTable<width> makeDigitTable()
 {
     DigitTable<width> table{};
-    for (std::size_t value = 0; value < table.size(); ++value) {
-        const std::string digits = alignDigits(dec2bin(static_cast<int>(value)), width);
-        std::memcpy(table[value].data(), digits.data(), width);
+    for (std::uint32_t value = 0; value < table.size(); ++value) {
+        const auto aligned = value << (width - static_cast<std::size_t>(std::bit_width(value)));
+        for (std::size_t digit = 0; digit < width; ++digit)
+            table[value][digit] = (aligned >> (width - 1 - digit)) & 1 ? '1' : '0';
     }
     return table;
 }
 
-const DigitTable<integerWidth> integerTable = makeDigitTable<integerWidth>();
-const DigitTable<fractionWidth> fractionTable = makeDigitTable<fractionWidth>();
+constexpr DigitTable<integerWidth> integerTable = makeDigitTable<integerWidth>();
+constexpr DigitTable<fractionWidth> fractionTable = makeDigitTable<fractionWidth>();
 
 // The aligned digits of a magnitude: a value of width bits or more shows only
 // its leading width bits, which the table holds as a value of exactly width bits.
@@ -173,9 +177,45 @@ std::string dec2binStr(int value, int width)
 
 namespace {
 
-// Writes the code of any field into code, which holds the defaults already.
-void encodeAnyField(std::string_view field, char* code)
+// Writes the code of a plain decimal, such as -12.625 or .5: an optional minus
+// sign, at most nine digits, a point, at most nine digits. In one pass, since no
+// conversion can overflow and the value is negative exactly when it has a minus
+// sign and a digit that is not zero. Returns false, writing nothing, for any
+// other field.
+bool encodePlainDecimal(std::string_view field, char* code)
 {
+    constexpr std::ptrdiff_t maxDigits = 9;
+    const char* p = field.data();
+    const char* const end = p + field.size();
+    const bool minus = p != end && *p == '-';
+    p += minus ? 1 : 0;
+    const auto readDigits = [&p, end](std::uint32_t& value) {
+        const char* const start = p;
+        for (; p != end && isDigit(*p); ++p)
+            value = value * 10 + static_cast<std::uint32_t>(*p - '0');
+        return p - start <= maxDigits;
+    };
+    std::uint32_t integerPart = 0;
+    if (!readDigits(integerPart) || p == end || *p != '.')
+        return false;
+    ++p;
+    std::uint32_t fractionPart = 0;
+    if (!readDigits(fractionPart) || p != end)
+        return false;
+    if (minus && (integerPart | fractionPart) != 0)
+        code[0] = '1';
+    putDigits<integerWidth>(code + 1, integerTable, static_cast<int>(integerPart));
+    putDigits<fractionWidth>(code + 1 + integerWidth, fractionTable, static_cast<int>(fractionPart));
+    return true;
+}
+
+// Writes the code of any field into code, which holds the defaults already.
+// Kept out of line so that the common path of encodeField stays small enough to
+// be compiled into the record scan.
+[[gnu::noinline]] void encodeAnyField(std::string_view field, char* code)
+{
+    if (encodePlainDecimal(field, code))
+        return;
     const bool negative = isNegative(field);
     if (negative)
         code[0] = '1';
@@ -211,10 +251,13 @@ void encodeField(std::string_view field, OutputLine& out)
     // Every part starts as its default of zeros; a space ends the code.
     std::memset(code, '0', codeSize);
     code[codeSize] = ' ';
-    // Plain digits that fit, such as pixel values, are the commonest field by far:
-    // their text is the integer code, on the right, and the rest stays zeros.
-    if (field.size() <= integerWidth && std::all_of(field.begin(), field.end(), isDigit)) {
-        std::copy(field.begin(), field.end(), code + 1 + integerWidth - field.size());
+    // One to four plain digits, such as pixel values, are the commonest field by
+    // far: the text is the integer code, on the right.
+    const std::size_t size = field.size();
+    if (size - 1 < integerWidth && std::all_of(field.begin(), field.end(), isDigit)) {
+        char* const integerCode = code + 1 + integerWidth - size;
+        for (std::size_t i = 0; i < size; ++i)
+            integerCode[i] = field[i];
         return;
     }
     encodeAnyField(field, code);

@@ -41,7 +41,7 @@ bool writeLine(std::ofstream& output, const char* line, std::size_t size)
 
 int runRecordLoop(const char* programName, RecordOperation convertRecord)
 {
-    const auto inputBuffer = std::make_unique<char[]>(static_cast<std::size_t>(inputBufferSize));
+    const auto inputBuffer = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(inputBufferSize));
     std::ifstream input;
     input.rdbuf()->pubsetbuf(inputBuffer.get(), inputBufferSize);
 
@@ -63,7 +63,7 @@ int runRecordLoop(const char* programName, RecordOperation convertRecord)
     }
 
     std::string record;
-    const auto line = std::make_unique<char[]>(maxLineSize);
+    const auto line = std::make_unique_for_overwrite<char[]>(maxLineSize);
     // The end of input is tested before each read, not after: an input ending in
     // a line feed has one more, empty, record, and every record gets a line.
     while (!input.eof()) {

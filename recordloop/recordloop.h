@@ -17,7 +17,10 @@ using OutputLine = char*;
 inline constexpr std::size_t maxFieldOutput = 32;
 inline constexpr std::size_t maxRecordEndOutput = 4096;
 
-// Called once per value field, with the field's text (possibly empty).
+// Called once per value field, with the field's text (possibly empty). The
+// character at field.data() can always be read, even for an empty field (it is
+// then the comma after it or the end of the record's storage), so that an
+// operation can test the first character without a branch on the size.
 using FieldOperation = void (*)(std::string_view field, OutputLine& out);
 
 // Called once per record, after its fields, with the number of fields handled.
@@ -41,25 +44,50 @@ int runRecordLoop(const char* programName, RecordOperation convertRecord);
 
 namespace recordloop_detail {
 
+constexpr std::uint64_t reverseBytes(std::uint64_t word)
+{
+    std::uint64_t reversed = 0;
+    for (unsigned i = 0; i < 8; ++i, word >>= 8)
+        reversed = reversed << 8 | (word & 0xFF);
+    return reversed;
+}
+
 // The commas among eight bytes of a record: the high bit of each byte that is
 // one, and no other bit (the exact form of the zero-byte test).
 inline std::uint64_t commaBits(const char* bytes)
 {
     constexpr std::uint64_t commas = 0x2C2C2C2C2C2C2C2CULL;
     constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
-    // Byte i of the record is byte i of the word, whatever the machine's byte
-    // order; compilers make this one load.
     std::uint64_t word = 0;
-    for (unsigned i = 0; i < 8; ++i)
-        word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+    std::memcpy(&word, bytes, sizeof word);
+    // Byte i of the record must be byte i of the word, counted from the low end.
+    if constexpr (std::endian::native == std::endian::big)
+        word = reverseBytes(word);
     const std::uint64_t x = word ^ commas;
     return ~(((x & low7) + low7) | x | low7);
 }
 
+// The commas among 64 bytes of a record, bit i for byte i. Gathering a whole
+// block before walking it keeps the walk's branch predictable: it ends once
+// per block rather than once per eight bytes.
+inline std::uint64_t commaMask(const char* bytes)
+{
+    // Multiplying gathers the high bits of the eight bytes into one byte.
+    constexpr std::uint64_t gather = 0x0102040810204080ULL;
+    std::uint64_t mask = 0;
+    for (unsigned word = 0; word < 8; ++word)
+        mask |= (((commaBits(bytes + 8 * word) >> 7) * gather) >> 56) << (8 * word);
+    return mask;
+}
+
 // Hands the value fields of record to fieldOperation, at most
-// maxFieldsPerRecord of them, and returns how many it handed.
+// maxFieldsPerRecord of them; returns how many it handed and where the line
+// ends after them.
+// Flattened: the operations and everything they call are compiled into the scan,
+// so that the cursor stays in a register, unless an operation keeps a rare path
+// out of line on purpose.
 template <FieldOperation fieldOperation>
-unsigned handFields(std::string_view record, OutputLine& out)
+[[gnu::flatten]] unsigned handFields(std::string_view record, OutputLine& out)
 {
     // Every comma introduces one value field, so the text before the first
     // comma (the leading field) is never handed on.
@@ -69,25 +97,40 @@ unsigned handFields(std::string_view record, OutputLine& out)
     const char* const end = record.data() + record.size();
     const char* field = comma + 1;
     unsigned fieldCount = 0;
+    // A local cursor, which the compiler keeps in a register: through a
+    // reference, every character written would make it reload the cursor.
+    OutputLine cursor = out;
     const auto handField = [&](const char* fieldEnd) {
-        fieldOperation(std::string_view(field, static_cast<std::size_t>(fieldEnd - field)), out);
+        fieldOperation(std::string_view(field, static_cast<std::size_t>(fieldEnd - field)), cursor);
         field = fieldEnd + 1;
         return ++fieldCount != maxFieldsPerRecord;
     };
-    // Fields are short, so commas are found eight bytes at a time rather than
-    // with a library call each; the cap stops the scan, the rest is not read.
-    const char* word = field;
-    for (; end - word >= 8; word += 8) {
-        for (std::uint64_t bits = commaBits(word); bits != 0; bits &= bits - 1) {
-            if (!handField(word + (std::countr_zero(bits) >> 3)))
-                return fieldCount;
+    // Fields are short, so commas are found 64 bytes at a time rather than with
+    // a library call each. The record's end counts as the comma after its last
+    // field, so that every field is handed at one place; the cap stops the
+    // scan, the rest of the record is not read.
+    const auto scan = [&] {
+        for (const char* block = field;; block += 64) {
+            const auto left = static_cast<std::size_t>(end - block);
+            const bool last = left < 64;
+            std::uint64_t mask = 0;
+            if (last) {
+                char tail[64] = {};
+                std::memcpy(tail, block, left);
+                mask = commaMask(tail) | std::uint64_t{1} << left;
+            } else {
+                mask = commaMask(block);
+            }
+            for (; mask != 0; mask &= mask - 1) {
+                if (!handField(block + std::countr_zero(mask)))
+                    return;
+            }
+            if (last)
+                return;
         }
-    }
-    for (; word != end; ++word) {
-        if (*word == ',' && !handField(word))
-            return fieldCount;
-    }
-    handField(end);
+    };
+    scan();
+    out = cursor;
     return fieldCount;
 }
 
@@ -95,15 +138,13 @@ unsigned handFields(std::string_view record, OutputLine& out)
 
 // Splits one record (without its line feed) into its value fields, hands each
 // to fieldOperation, then the field count to recordEndOperation. The operations
-// are template arguments so that they are compiled into the scan.
+// are template arguments so that they are compiled into the scan. The record
+// must be followed by one readable character, as a std::string's text is.
 template <FieldOperation fieldOperation, RecordEndOperation recordEndOperation>
 void convertRecord(std::string_view record, OutputLine& out)
 {
-    // A local cursor the compiler can keep in a register, written back once.
-    OutputLine cursor = out;
-    const unsigned fieldCount = recordloop_detail::handFields<fieldOperation>(record, cursor);
-    recordEndOperation(fieldCount, cursor);
-    out = cursor;
+    const unsigned fieldCount = recordloop_detail::handFields<fieldOperation>(record, out);
+    recordEndOperation(fieldCount, out);
 }
 
 // The whole run of a converter: data.txt to bin.dat through the two operations.

@@ -23,7 +23,7 @@ using testsupport::writeFile;
 std::string trace(std::string_view field)
 {
     if (field.size() <= 24)
-        return "[" + std::string(field) + "]";
+        return std::string(1, '[').append(field).append(1, ']');
     char digest[64];  // "[size:hash]" in hex, 27 characters at the most
     std::snprintf(digest, sizeof digest, "[%zx:%016zx]", field.size(),
                   std::hash<std::string_view>{}(field));

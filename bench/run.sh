@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Times fixcode and flagrow on generated data sets beside the syscall floor and
+# prints a table of medians. Not a test: the figures depend on the machine.
+#
+#   bench/run.sh [runs]     the four data sets, each program run `runs` times (7)
+#   bench/run.sh memory     peak memory of both programs on a 1 GB input
+#
+# BENCH_DIR: where the data sets go (default: a new temporary directory, removed
+# afterwards); FLOOR_C: the floor's source (default: ../shared/bench/floor.c
+# beside the project; without it the table has no ratio column).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build/bench
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBINCONV_BENCH=ON -DBINCONV_TESTS=OFF >/dev/null
+cmake --build "$build" -j 4 >/dev/null
+
+args=(--gendata "$build/bench/gendata" --fixcode "$build/fixcode/fixcode"
+      --flagrow "$build/flagrow/flagrow")
+floor_c=${FLOOR_C:-$root/../shared/bench/floor.c}
+if [ -f "$floor_c" ] && cc -O2 -o "$build/floor" "$floor_c"; then
+  args+=(--floor "$build/floor")
+fi
+
+if [ -n "${BENCH_DIR:-}" ]; then
+  dir=$BENCH_DIR
+else
+  dir=$(mktemp -d)
+  trap 'rm -rf "$dir"' EXIT
+fi
+
+if [ "${1:-}" = memory ]; then
+  # 600,000 pixel rows: about 1.1 GB of input.
+  "$build/bench/runbench" "${args[@]}" --dir "$dir/memory" --sets pixels --rows 600000 --runs 1
+else
+  "$build/bench/runbench" "${args[@]}" --dir "$dir" --runs "${1:-7}"
+fi
