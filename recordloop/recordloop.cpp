@@ -16,9 +16,11 @@ constexpr const char* outputName = "bin.dat";
 constexpr std::streamsize inputBufferSize = std::streamsize{1} << 20;
 
 // Reports a failure on standard error in the usual "program: file: reason" form.
+// A stream can fail without the system giving a reason; that is still an error.
 void warn(const char* programName, const char* what, int error)
 {
-    std::cerr << programName << ": " << what << ": " << std::strerror(error) << '\n';
+    std::cerr << programName << ": " << what << ": "
+              << (error != 0 ? std::strerror(error) : "Input/output error") << '\n';
 }
 
 // Ends a run that failed after the files opened: the lines already written stay.
@@ -30,7 +32,7 @@ int failRun(const char* programName, const char* what, int error)
 
 // Writes one finished line with a single write and hands it to the system now,
 // so a reader of the output sees whole lines as soon as each record is done.
-bool writeLine(std::ofstream& output, const char* line, std::size_t size)
+bool writeLine(std::ostream& output, const char* line, std::size_t size)
 {
     output.write(line, static_cast<std::streamsize>(size));
     output.flush();
@@ -39,9 +41,37 @@ bool writeLine(std::ofstream& output, const char* line, std::size_t size)
 
 }  // namespace
 
+LinesEnd convertLines(std::istream& input, std::ostream& output, RecordOperation convertRecord,
+                      int& error)
+{
+    std::string record;
+    const auto line = std::make_unique_for_overwrite<char[]>(maxLineSize);
+    // The end of input is tested before each read, not after: an input ending in
+    // a line feed has one more, empty, record, and every record gets a line.
+    while (!input.eof()) {
+        errno = 0;
+        std::getline(input, record);
+        // A hard read error sets no end-of-file, so without this the loop would
+        // hand the same record on for ever.
+        if (input.bad()) {
+            error = errno;
+            return LinesEnd::readFailed;
+        }
+        OutputLine lineEnd = line.get();
+        convertRecord(record, lineEnd);
+        *lineEnd++ = '\n';
+        if (!writeLine(output, line.get(), static_cast<std::size_t>(lineEnd - line.get()))) {
+            error = errno;
+            return LinesEnd::writeFailed;
+        }
+    }
+    return LinesEnd::inputEnded;
+}
+
 int runRecordLoop(const char* programName, RecordOperation convertRecord)
 {
-    const auto inputBuffer = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(inputBufferSize));
+    const auto inputBuffer =
+        std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(inputBufferSize));
     std::ifstream input;
     input.rdbuf()->pubsetbuf(inputBuffer.get(), inputBufferSize);
 
@@ -62,22 +92,14 @@ int runRecordLoop(const char* programName, RecordOperation convertRecord)
         return 1;
     }
 
-    std::string record;
-    const auto line = std::make_unique_for_overwrite<char[]>(maxLineSize);
-    // The end of input is tested before each read, not after: an input ending in
-    // a line feed has one more, empty, record, and every record gets a line.
-    while (!input.eof()) {
-        errno = 0;
-        std::getline(input, record);
-        // A hard read error sets no end-of-file, so without this the loop would
-        // hand the same record on for ever.
-        if (input.bad())
-            return failRun(programName, inputName, errno);
-        OutputLine lineEnd = line.get();
-        convertRecord(record, lineEnd);
-        *lineEnd++ = '\n';
-        if (!writeLine(output, line.get(), static_cast<std::size_t>(lineEnd - line.get())))
-            return failRun(programName, outputName, errno);
+    int error = 0;
+    switch (convertLines(input, output, convertRecord, error)) {
+    case LinesEnd::readFailed:
+        return failRun(programName, inputName, error);
+    case LinesEnd::writeFailed:
+        return failRun(programName, outputName, error);
+    case LinesEnd::inputEnded:
+        break;
     }
 
     input.close();

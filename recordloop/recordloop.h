@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,16 @@ inline constexpr unsigned maxFieldsPerRecord = 783;
 // The longest output line, its line feed included.
 inline constexpr std::size_t maxLineSize =
     maxFieldsPerRecord * maxFieldOutput + maxRecordEndOutput + 1;
+
+// Where convertLines stopped.
+enum class LinesEnd { inputEnded, readFailed, writeFailed };
+
+// Converts every record of input (the text up to each line feed, and the text
+// after the last one) into one line of output, writing and flushing each line
+// with a single write before the next record is read. On a failed read or
+// write it stops at once and sets error to the system's reason.
+LinesEnd convertLines(std::istream& input, std::ostream& output, RecordOperation convertRecord,
+                      int& error);
 
 // Reads data.txt in the working directory record by record, has each converted
 // and writes the lines to bin.dat; returns the process exit status: 0 when the

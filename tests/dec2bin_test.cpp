@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "support/fixcode_reference.h"
 #include "support/reference.h"
 #include "support/written.h"
 
@@ -160,39 +161,13 @@ TEST(EncodeField, WritesSignIntegerAndFractionCodeThenSpace)
     }
 }
 
-// atoi with the saturation the converter promises for digits beyond the range.
-int saturatedAtoi(const std::string& text)
-{
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
-}
-
-// The field code built the plain way: atof for the sign, atoi on either side of
-// the point, strings concatenated.
-std::string referenceCode(const std::string& field)
-{
-    const double value = std::atof(field.c_str());
-    std::string integerCode = "0000";
-    std::string fractionCode = "00000000000";
-    const std::size_t point = field.find('.');
-    if (point == std::string::npos) {
-        std::string text = field.substr(!field.empty() && field[0] == '-' ? 1 : 0, 4);
-        integerCode = std::string(4 - text.size(), '0') + text;
-    } else {
-        const std::string integerText = value < 0 ? field.substr(1, point - 1) : field.substr(0, point);
-        integerCode = alignDigits(dec2bin(saturatedAtoi(integerText)), 4);
-        fractionCode = alignDigits(dec2bin(saturatedAtoi(field.substr(point + 1))), 11);
-    }
-    return (value < 0 ? "1" : "0") + integerCode + fractionCode + " ";
-}
-
 TEST(EncodeField, EqualsPlainDefinitionOnRandomFields)
 {
     std::mt19937 random(20261230);
     for (int n = 0; n < 200000; ++n) {
         const std::string field = testsupport::randomField(random);
         const std::string code = codeOf(field);
-        if (code != referenceCode(field)) {
+        if (code != testsupport::referenceCode(field)) {
             FAIL() << "field of " << field.size() << " bytes: \"" << field << "\" gave " << code;
         }
     }
@@ -213,7 +188,7 @@ TEST(FixcodeRecord, EqualsFieldByFieldReference)
         const std::string record = testsupport::randomRecord(random, n % 100 == 0 ? 900 : 12);
         std::string expected;
         for (const std::string& field : testsupport::referenceFields(record))
-            expected += referenceCode(field);
+            expected += testsupport::referenceCode(field);
         const std::string line = testsupport::written(
             [&](OutputLine& out) { convertRecord<encodeField, endCodeRecord>(record, out); });
         ASSERT_EQ(line, expected) << "record: " << record;
