@@ -61,13 +61,7 @@ TEST(FlagrowRecord, EqualsFieldByFieldReference)
     std::mt19937 random(11);
     for (int n = 0; n < 3000; ++n) {
         const std::string record = testsupport::randomRecord(random, n % 100 == 0 ? 900 : 12);
-        const auto fields = testsupport::referenceFields(record);
-        std::string expected;
-        for (std::size_t flag = 0; flag < flagRowLength; ++flag) {
-            expected += flag < fields.size() && fields[flag] != "0" ? '1' : '0';
-            if (flag + 1 < flagRowLength)
-                expected += ',';
-        }
+        const std::string expected = testsupport::referenceFlagLine(record);
         const std::string line = testsupport::written(
             [&](OutputLine& out) { convertRecord<flagField, padFlagRow>(record, out); });
         ASSERT_EQ(line, expected) << "record: " << record;

@@ -11,19 +11,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::readFile;
+using testsupport::repeat;
 using testsupport::RunResult;
 using testsupport::writeFile;
 
 const std::string fixcode = FIXCODE_PATH;
 const std::string flagrow = FLAGROW_PATH;
-
-std::string repeat(const std::string& text, std::size_t times)
-{
-    std::string result;
-    for (std::size_t n = 0; n < times; ++n)
-        result += text;
-    return result;
-}
 
 std::string fields(const std::string& field, std::size_t count)
 {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fixcode/dec2bin.h"
+#include "support/reference.h"
 
 namespace testsupport {
 
@@ -33,6 +34,15 @@ inline std::string referenceCode(const std::string& field)
         fractionCode = alignDigits(dec2bin(saturatedAtoi(field.substr(point + 1))), 11);
     }
     return (value < 0 ? "1" : "0") + integerCode + fractionCode + " ";
+}
+
+// fixcode's line for one record, without its line feed.
+inline std::string referenceCodeLine(const std::string& record)
+{
+    std::string line;
+    for (const std::string& field : referenceFields(record))
+        line += referenceCode(field);
+    return line;
 }
 
 }  // namespace testsupport

@@ -17,6 +17,30 @@ std::vector<std::string> referenceFields(const std::string& record)
     return fields;
 }
 
+std::vector<std::string> referenceRecords(const std::string& input)
+{
+    std::vector<std::string> records;
+    std::size_t start = 0;
+    for (std::size_t end = input.find('\n'); end != std::string::npos; end = input.find('\n', start)) {
+        records.push_back(input.substr(start, end - start));
+        start = end + 1;
+    }
+    records.push_back(input.substr(start));
+    return records;
+}
+
+std::string referenceFlagLine(const std::string& record)
+{
+    const std::vector<std::string> fields = referenceFields(record);
+    std::string line;
+    for (std::size_t flag = 0; flag < 1024; ++flag) {
+        line += flag < fields.size() && fields[flag] != "0" ? '1' : '0';
+        if (flag + 1 < 1024)
+            line += ',';
+    }
+    return line;
+}
+
 std::string randomField(std::mt19937& random)
 {
     using namespace std::string_view_literals;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,15 @@ void writeFile(const std::filesystem::path& file, std::string_view bytes)
         throw std::runtime_error("cannot write " + file.string());
 }
 
+std::string repeat(std::string_view text, std::size_t times)
+{
+    std::string result;
+    result.reserve(text.size() * times);
+    for (std::size_t n = 0; n < times; ++n)
+        result += text;
+    return result;
+}
+
 std::string readFile(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -45,19 +55,16 @@ std::string readFile(const std::filesystem::path& file)
     return bytes.str();
 }
 
-RunResult runProgram(const std::string& program, const std::filesystem::path& dir,
-                     std::chrono::seconds timeout)
+RunningProgram::RunningProgram(const std::string& program, const std::filesystem::path& dir)
 {
     // What the program prints goes to files beside dir, so dir holds only what
     // the program itself makes.
-    const ScratchDir capture;
-    const std::string outPath = (capture / "stdout").string();
-    const std::string errPath = (capture / "stderr").string();
-
-    const pid_t pid = fork();
-    if (pid < 0)
+    const std::string outPath = (capture_ / "stdout").string();
+    const std::string errPath = (capture_ / "stderr").string();
+    pid_ = fork();
+    if (pid_ < 0)
         throw std::runtime_error("fork failed");
-    if (pid == 0) {
+    if (pid_ == 0) {
         const int in = open("/dev/null", O_RDONLY);
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -67,24 +74,71 @@ RunResult runProgram(const std::string& program, const std::filesystem::path& di
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+}
 
+RunningProgram::~RunningProgram()
+{
+    if (!reaped_) {
+        ::kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool RunningProgram::running()
+{
+    if (reaped_)
+        return false;
+    rusage usage{};
+    if (wait4(pid_, &status_, WNOHANG, &usage) == 0)
+        return true;
+    reaped_ = true;
+    peakKiB_ = usage.ru_maxrss;
+    return false;
+}
+
+void RunningProgram::kill()
+{
+    if (!reaped_)
+        ::kill(pid_, SIGKILL);
+}
+
+RunResult RunningProgram::wait(std::chrono::seconds timeout)
+{
     RunResult result;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
+    while (running()) {
         if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            kill();
             result.timedOut = true;
-            break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds{2});
     }
-    if (WIFEXITED(status))
-        result.exitStatus = WEXITSTATUS(status);
-    result.out = readFile(outPath);
-    result.err = readFile(errPath);
+    if (WIFEXITED(status_))
+        result.exitStatus = WEXITSTATUS(status_);
+    if (WIFSIGNALED(status_))
+        result.signal = WTERMSIG(status_);
+    result.peakKiB = peakKiB_;
+    result.out = readFile(capture_ / "stdout");
+    result.err = readFile(capture_ / "stderr");
     return result;
+}
+
+RunResult runProgram(const std::string& program, const std::filesystem::path& dir,
+                     std::chrono::seconds timeout)
+{
+    RunningProgram running(program, dir);
+    return running.wait(timeout);
+}
+
+bool eventually(const std::function<bool()>& check, std::chrono::seconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!check()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds{2});
+    }
+    return true;
 }
 
 }  // namespace testsupport

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,18 +26,46 @@ private:
 };
 
 void writeFile(const std::filesystem::path& file, std::string_view bytes);
+std::string repeat(std::string_view text, std::size_t times);
 std::string readFile(const std::filesystem::path& file);
 
 struct RunResult {
     int exitStatus = -1;  // the exit code, or -1 when the program did not exit normally
+    int signal = 0;       // the signal that ended it, if one did
     bool timedOut = false;
+    long peakKiB = 0;     // the peak resident set
     std::string out;
     std::string err;
 };
 
-// Runs program without arguments in dir, stdin from /dev/null, and collects what
-// it prints. A run longer than timeout is killed and reported as timed out.
+// A program started without arguments in dir, stdin from /dev/null, what it
+// prints collected. Killed and reaped at the end of scope if still running.
+class RunningProgram {
+public:
+    RunningProgram(const std::string& program, const std::filesystem::path& dir);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    // Waits for the end; a run longer than timeout is killed and reported so.
+    RunResult wait(std::chrono::seconds timeout = std::chrono::seconds{60});
+    bool running();
+    void kill();
+
+private:
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    int status_ = 0;
+    long peakKiB_ = 0;
+    ScratchDir capture_;
+};
+
+// Runs program in dir to its end (see RunningProgram).
 RunResult runProgram(const std::string& program, const std::filesystem::path& dir,
                      std::chrono::seconds timeout = std::chrono::seconds{60});
+
+// Polls check every few milliseconds until it holds or timeout passes.
+bool eventually(const std::function<bool()>& check,
+                std::chrono::seconds timeout = std::chrono::seconds{30});
 
 }  // namespace testsupport
