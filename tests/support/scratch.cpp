@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace testsupport {
 
@@ -71,7 +72,20 @@ RunningProgram::RunningProgram(const std::string& program, const std::filesystem
         if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
             dup2(err, 2) < 0 || chdir(dir.c_str()) != 0)
             _exit(127);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        // BINCONV_RUN_UNDER names a command to run the program under, such as
+        // "valgrind --error-exitcode=99 --leak-check=full -q".
+        std::vector<std::string> words;
+        if (const char* wrapper = std::getenv("BINCONV_RUN_UNDER")) {
+            std::istringstream split(wrapper);
+            for (std::string word; split >> word;)
+                words.push_back(word);
+        }
+        words.push_back(program);
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
         _exit(127);
     }
 }
