@@ -12,10 +12,7 @@ namespace {
 
 std::mt19937 random(20261230);
 
-unsigned below(unsigned bound)
-{
-    return static_cast<unsigned>(random() % bound);
-}
+unsigned below(unsigned bound) { return static_cast<unsigned>(random() % bound); }
 
 // A label, then 784 pixels 0-255, four in five of them zero.
 void pixelRow(std::string& row)
@@ -61,7 +58,7 @@ void wideRow(std::string& row, unsigned id)
         row += ',' + std::to_string(below(3) == 0 ? below(256) : 0);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -71,10 +68,12 @@ int main(int argc, char** argv)
         std::fputs("usage: gendata pixels|decimals|short|wide [rows]\n", stderr);
         return 2;
     }
-    const unsigned defaultRows = set == "pixels" ? 60000 : set == "decimals" ? 100000
-                                 : set == "short"  ? 2000000 : 200;
-    const unsigned rows = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10))
-                                   : defaultRows;
+    const unsigned defaultRows = set == "pixels" ? 60000
+        : set == "decimals"                      ? 100000
+        : set == "short"                         ? 2000000
+                                                 : 200;
+    const unsigned rows
+        = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : defaultRows;
     std::string row;
     for (unsigned n = 0; n < rows; ++n) {
         row.clear();

@@ -49,9 +49,8 @@ void convert(benchmark::State& state, bool decimals)
         }
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
-    state.counters["ns/value"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * static_cast<double>(rows.size()) *
-            (decimals ? 64 : 783),
+    state.counters["ns/value"] = benchmark::Counter(static_cast<double>(state.iterations())
+            * static_cast<double>(rows.size()) * (decimals ? 64 : 783),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -63,6 +62,6 @@ BENCHMARK(fixcodePixels);
 BENCHMARK(fixcodeDecimals);
 BENCHMARK(flagrowPixels);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -33,13 +33,14 @@ struct Sample {
 // Runs argv in dir with its output thrown away; wall time and peak resident set.
 Sample runOnce(const std::vector<std::string>& argv, const fs::path& dir)
 {
-    std::fflush(stdout);  // or the child's freopen would write our pending lines
+    std::fflush(stdout); // or the child's freopen would write our pending lines
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0 || freopen("/dev/null", "w", stdout) == nullptr)
             _exit(127);
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (const auto& arg : argv)
             args.push_back(const_cast<char*>(arg.c_str()));
         args.push_back(nullptr);
@@ -47,14 +48,14 @@ Sample runOnce(const std::vector<std::string>& argv, const fs::path& dir)
         _exit(127);
     }
     int status = 0;
-    rusage usage{};
+    rusage usage {};
     wait4(pid, &status, 0, &usage);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "runbench: %s failed in %s\n", argv[0].c_str(), dir.c_str());
         std::exit(1);
     }
-    return {elapsed.count(), usage.ru_maxrss};
+    return { elapsed.count(), usage.ru_maxrss };
 }
 
 double median(std::vector<double> values)
@@ -76,36 +77,38 @@ std::vector<std::string> split(const std::string& list)
     return items;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
-    std::map<std::string, std::string> options{{"--runs", "7"}, {"--sets", "pixels,decimals,short,wide"}};
+    std::map<std::string, std::string> options { { "--runs", "7" },
+        { "--sets", "pixels,decimals,short,wide" } };
     for (int i = 1; i + 1 < argc; i += 2)
         options[argv[i]] = argv[i + 1];
-    for (const char* required : {"--gendata", "--fixcode", "--flagrow", "--dir"}) {
-        if (options.count(required) == 0) {
+    for (const char* required : { "--gendata", "--fixcode", "--flagrow", "--dir" }) {
+        if (!options.contains(required)) {
             std::fprintf(stderr, "runbench: %s is required\n", required);
             return 2;
         }
     }
     const int runs = std::max(1, std::atoi(options["--runs"].c_str()));
-    const bool haveFloor = options.count("--floor") != 0;
+    const bool haveFloor = options.contains("--floor");
     const fs::path root = options["--dir"];
 
     std::printf("%-9s %9s  %-8s %9s %9s %9s %9s %7s\n", "data set", "input MB", "program",
-                "median s", "MB/s", "peak MiB", "floor s", "ratio");
+        "median s", "MB/s", "peak MiB", "floor s", "ratio");
     for (const std::string& set : split(options["--sets"])) {
-        for (const std::string program : {"fixcode", "flagrow"}) {
+        for (const std::string program : { "fixcode", "flagrow" }) {
             // flagrow writes 2 KB a row: a tenth of the short rows keeps its run comparable.
             std::string rows = set == "short" && program == "flagrow" ? "200000" : "";
-            if (options.count("--rows") != 0)
+            if (options.contains("--rows"))
                 rows = options["--rows"];
             const fs::path dir = root / (set + rows);
             if (!fs::exists(dir / "data.txt")) {
                 fs::create_directories(dir);
-                const std::string command = options["--gendata"] + " " + set + " " + rows + " > " +
-                                            (dir / "data.txt").string();
+                std::string command = options["--gendata"];
+                command.append(" ").append(set).append(" ").append(rows).append(" > ");
+                command.append((dir / "data.txt").string());
                 if (std::system(command.c_str()) != 0)
                     return 1;
             }
@@ -115,19 +118,19 @@ int main(int argc, char** argv)
             std::vector<double> floorTimes;
             std::vector<double> ratios;
             long peakKiB = 0;
-            runOnce({options["--" + program]}, dir);  // warm-up: file cache, page tables
+            runOnce({ options["--" + program] }, dir); // warm-up: file cache, page tables
             for (int run = 0; run < runs; ++run) {
-                const Sample sample = runOnce({options["--" + program]}, dir);
+                const Sample sample = runOnce({ options["--" + program] }, dir);
                 times.push_back(sample.seconds);
                 peakKiB = std::max(peakKiB, sample.peakKiB);
                 if (haveFloor) {
-                    floorTimes.push_back(runOnce({options["--floor"], program}, dir).seconds);
+                    floorTimes.push_back(runOnce({ options["--floor"], program }, dir).seconds);
                     ratios.push_back(sample.seconds / floorTimes.back());
                 }
             }
             const double seconds = median(times);
             std::printf("%-9s %9.1f  %-8s %9.3f %9.0f %9.1f", set.c_str(), inputMB, program.c_str(),
-                        seconds, inputMB / seconds, static_cast<double>(peakKiB) / 1024);
+                seconds, inputMB / seconds, static_cast<double>(peakKiB) / 1024);
             if (haveFloor)
                 std::printf(" %9.3f %7.2f\n", median(floorTimes), median(ratios));
             else

@@ -32,16 +32,15 @@ constexpr std::size_t fractionWidth = 11;
 constexpr std::size_t codeSize = 1 + integerWidth + fractionWidth;
 
 template <std::size_t width>
-using DigitTable = std::array<std::array<char, width>, std::size_t{1} << width>;
+using DigitTable = std::array<std::array<char, width>, std::size_t { 1 } << width>;
 
 // dec2binStr(v, width) for every v below 2^width: the binary digits of v moved
 // up to the top of width bits, most significant first. Built by the compiler,
 // so a run starts without building anything; the tests hold the tables to the
 // recursive definition for every entry.
-template <std::size_t width>
-constexpr DigitTable<width> makeDigitTable()
+template <std::size_t width> constexpr DigitTable<width> makeDigitTable()
 {
-    DigitTable<width> table{};
+    DigitTable<width> table {};
     for (std::uint32_t value = 0; value < table.size(); ++value) {
         const auto aligned = value << (width - static_cast<std::size_t>(std::bit_width(value)));
         for (std::size_t digit = 0; digit < width; ++digit)
@@ -65,33 +64,34 @@ const char* alignedDigits(const DigitTable<width>& table, std::uint32_t magnitud
 
 // Writes dec2binStr(value, width) to out. A negative value's digits are "0"
 // followed by its magnitude's, and those are a prefix of its own aligned digits.
-template <std::size_t width>
-void putDigits(char* out, const DigitTable<width>& table, int value)
+template <std::size_t width> void putDigits(char* out, const DigitTable<width>& table, int value)
 {
     if (value >= 0) {
         std::memcpy(out, alignedDigits<width>(table, static_cast<std::uint32_t>(value)), width);
         return;
     }
     out[0] = '0';
-    std::memcpy(out + 1, alignedDigits<width>(table, 0U - static_cast<std::uint32_t>(value)), width - 1);
+    std::memcpy(
+        out + 1, alignedDigits<width>(table, 0U - static_cast<std::uint32_t>(value)), width - 1);
 }
 
-bool isSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Whether c, after plain digits, may make atof read on: an exponent, a hex
 // prefix, or the letters of inf and nan.
 bool mayExtendNumber(char c)
 {
     switch (c) {
-    case 'e': case 'E': case 'x': case 'X': case 'i': case 'I': case 'n': case 'N':
+    case 'e':
+    case 'E':
+    case 'x':
+    case 'X':
+    case 'i':
+    case 'I':
+    case 'n':
+    case 'N':
         return true;
     default:
         return false;
@@ -108,7 +108,7 @@ int readInt(std::string_view text)
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))
         negative = text[i++] == '-';
-    const std::int64_t limit = negative ? -std::int64_t{INT_MIN} : INT_MAX;
+    const std::int64_t limit = negative ? -std::int64_t { INT_MIN } : INT_MAX;
     std::int64_t magnitude = 0;
     for (; i < text.size() && isDigit(text[i]); ++i) {
         magnitude = magnitude * 10 + (text[i] - '0');
@@ -161,7 +161,7 @@ bool startsNegative(std::string_view field, std::size_t i)
     return std::atof(text.c_str()) < 0;
 }
 
-}  // namespace
+} // namespace
 
 std::string dec2binStr(int value, int width)
 {
@@ -205,7 +205,8 @@ bool encodePlainDecimal(std::string_view field, char* code)
     if (minus && (integerPart | fractionPart) != 0)
         code[0] = '1';
     putDigits<integerWidth>(code + 1, integerTable, static_cast<int>(integerPart));
-    putDigits<fractionWidth>(code + 1 + integerWidth, fractionTable, static_cast<int>(fractionPart));
+    putDigits<fractionWidth>(
+        code + 1 + integerWidth, fractionTable, static_cast<int>(fractionPart));
     return true;
 }
 
@@ -221,7 +222,7 @@ bool encodePlainDecimal(std::string_view field, char* code)
         code[0] = '1';
     char* const integerCode = code + 1;
 
-    const auto point = std::find(field.begin(), field.end(), '.');
+    const auto* const point = std::find(field.begin(), field.end(), '.');
     if (point == field.end()) {
         // Without a point the text itself is the integer code, padded on the left
         // with "0"s: its own minus sign is dropped (the sign digit carries it) and
@@ -235,14 +236,14 @@ bool encodePlainDecimal(std::string_view field, char* code)
     }
     // The first character of a negative field is taken to be its minus sign,
     // even when white space comes first: " -3.5" keeps its "-3".
-    const auto integerStart = field.begin() + (negative && point != field.begin() ? 1 : 0);
+    const auto* const integerStart = field.begin() + (negative && point != field.begin() ? 1 : 0);
     const int integerPart = readInt(std::string_view(integerStart, point));
     const int fractionPart = readInt(std::string_view(point + 1, field.end()));
     putDigits<integerWidth>(integerCode, integerTable, integerPart);
     putDigits<fractionWidth>(integerCode + integerWidth, fractionTable, fractionPart);
 }
 
-}  // namespace
+} // namespace
 
 void encodeField(std::string_view field, OutputLine& out)
 {
@@ -263,9 +264,6 @@ void encodeField(std::string_view field, OutputLine& out)
     encodeAnyField(field, code);
 }
 
-void endCodeRecord(unsigned /*fieldCount*/, OutputLine& /*out*/) {}
+void endCodeRecord(unsigned /*fieldCount*/, OutputLine& /*out*/) { }
 
-int main()
-{
-    return convertRecords<encodeField, endCodeRecord>("fixcode");
-}
+int main() { return convertRecords<encodeField, endCodeRecord>("fixcode"); }

@@ -13,14 +13,14 @@ const std::string zeroRow = [] {
     return row + "0";
 }();
 
-}  // namespace
+} // namespace
 
 void flagField(std::string_view field, OutputLine& out)
 {
     // Compared without a branch, which would be mispredicted on every other
     // field of mixed data: the character at data() is always there to read (for
     // an empty field it is the comma or the end of the record's storage).
-    const unsigned zero = unsigned{field.size() == 1} & unsigned{*field.data() == '0'};
+    const unsigned zero = unsigned { field.size() == 1 } & unsigned { *field.data() == '0' };
     *out++ = static_cast<char>('1' - zero);
     *out++ = ',';
 }
@@ -28,11 +28,8 @@ void flagField(std::string_view field, OutputLine& out)
 void padFlagRow(unsigned fieldCount, OutputLine& out)
 {
     // Each of the fieldCount flags already written took two characters.
-    const std::size_t padding = zeroRow.size() - 2 * std::size_t{fieldCount};
-    out = std::copy_n(zeroRow.data() + 2 * std::size_t{fieldCount}, padding, out);
+    const std::size_t padding = zeroRow.size() - 2 * std::size_t { fieldCount };
+    out = std::copy_n(zeroRow.data() + 2 * std::size_t { fieldCount }, padding, out);
 }
 
-int main()
-{
-    return convertRecords<flagField, padFlagRow>("flagrow");
-}
+int main() { return convertRecords<flagField, padFlagRow>("flagrow"); }

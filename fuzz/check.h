@@ -7,13 +7,12 @@
 #include <string>
 
 // A failed check is a finding: report it and abort, so the fuzzer keeps the input.
-#define FUZZ_CHECK(condition)                                                        \
-    do {                                                                             \
-        if (!(condition)) {                                                          \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__,   \
-                         #condition);                                                \
-            std::abort();                                                            \
-        }                                                                            \
+#define FUZZ_CHECK(condition)                                                                      \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);     \
+            std::abort();                                                                          \
+        }                                                                                          \
     } while (false)
 
 namespace fuzzcheck {
@@ -48,4 +47,4 @@ inline void expectFieldCode(const std::string& field, const std::string& code)
     FUZZ_CHECK(code.substr(5, 11) == std::string(11, '0'));
 }
 
-}  // namespace fuzzcheck
+} // namespace fuzzcheck

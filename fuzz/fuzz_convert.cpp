@@ -38,7 +38,7 @@ std::vector<std::string> convert(const std::string& input, RecordOperation conve
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (std::size_t r = 0; r < records.size(); ++r) {
         std::vector<std::string> fields = split(records[r], ',');
-        fields.erase(fields.begin());  // the leading field is never converted
+        fields.erase(fields.begin()); // the leading field is never converted
         if (fields.size() > maxFieldsPerRecord)
             fields.resize(maxFieldsPerRecord);
 

@@ -12,8 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string field = fuzzcheck::valueField(data, size);
-    const std::string code =
-        testsupport::written([&](OutputLine& out) { encodeField(field, out); });
+    const std::string code
+        = testsupport::written([&](OutputLine& out) { encodeField(field, out); });
     fuzzcheck::expectFieldCode(field, code);
     FUZZ_CHECK(code == testsupport::referenceCode(field));
     return 0;

@@ -13,7 +13,7 @@ constexpr const char* outputName = "bin.dat";
 
 // Reads of the input are this large: few system calls on files of hundreds of
 // megabytes, still small next to the memory a long record takes anyway.
-constexpr std::streamsize inputBufferSize = std::streamsize{1} << 20;
+constexpr std::streamsize inputBufferSize = std::streamsize { 1 } << 20;
 
 // Reports a failure on standard error in the usual "program: file: reason" form.
 // A stream can fail without the system giving a reason; that is still an error.
@@ -39,10 +39,10 @@ bool writeLine(std::ostream& output, const char* line, std::size_t size)
     return output.good();
 }
 
-}  // namespace
+} // namespace
 
-LinesEnd convertLines(std::istream& input, std::ostream& output, RecordOperation convertRecord,
-                      int& error)
+LinesEnd convertLines(
+    std::istream& input, std::ostream& output, RecordOperation convertRecord, int& error)
 {
     std::string record;
     const auto line = std::make_unique_for_overwrite<char[]>(maxLineSize);
@@ -70,8 +70,8 @@ LinesEnd convertLines(std::istream& input, std::ostream& output, RecordOperation
 
 int runRecordLoop(const char* programName, RecordOperation convertRecord)
 {
-    const auto inputBuffer =
-        std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(inputBufferSize));
+    const auto inputBuffer
+        = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(inputBufferSize));
     std::ifstream input;
     input.rdbuf()->pubsetbuf(inputBuffer.get(), inputBufferSize);
 

@@ -34,8 +34,8 @@ using RecordOperation = void (*)(std::string_view record, OutputLine& out);
 inline constexpr unsigned maxFieldsPerRecord = 783;
 
 // The longest output line, its line feed included.
-inline constexpr std::size_t maxLineSize =
-    maxFieldsPerRecord * maxFieldOutput + maxRecordEndOutput + 1;
+inline constexpr std::size_t maxLineSize
+    = maxFieldsPerRecord * maxFieldOutput + maxRecordEndOutput + 1;
 
 // Where convertLines stopped.
 enum class LinesEnd { inputEnded, readFailed, writeFailed };
@@ -44,8 +44,8 @@ enum class LinesEnd { inputEnded, readFailed, writeFailed };
 // after the last one) into one line of output, writing and flushing each line
 // with a single write before the next record is read. On a failed read or
 // write it stops at once and sets error to the system's reason.
-LinesEnd convertLines(std::istream& input, std::ostream& output, RecordOperation convertRecord,
-                      int& error);
+LinesEnd convertLines(
+    std::istream& input, std::ostream& output, RecordOperation convertRecord, int& error);
 
 // Reads data.txt in the working directory record by record, has each converted
 // and writes the lines to bin.dat; returns the process exit status: 0 when the
@@ -87,7 +87,7 @@ inline std::uint64_t commaMask(const char* bytes)
     constexpr std::uint64_t gather = 0x0102040810204080ULL;
     std::uint64_t mask = 0;
     for (unsigned word = 0; word < 8; ++word)
-        mask |= (((commaBits(bytes + 8 * word) >> 7) * gather) >> 56) << (8 * word);
+        mask |= (((commaBits(bytes + std::size_t { 8 } * word) >> 7) * gather) >> 56) << (8 * word);
     return mask;
 }
 
@@ -128,7 +128,7 @@ template <FieldOperation fieldOperation>
             if (last) {
                 char tail[64] = {};
                 std::memcpy(tail, block, left);
-                mask = commaMask(tail) | std::uint64_t{1} << left;
+                mask = commaMask(tail) | std::uint64_t { 1 } << left;
             } else {
                 mask = commaMask(block);
             }
@@ -145,7 +145,7 @@ template <FieldOperation fieldOperation>
     return fieldCount;
 }
 
-}  // namespace recordloop_detail
+} // namespace recordloop_detail
 
 // Splits one record (without its line feed) into its value fields, hands each
 // to fieldOperation, then the field count to recordEndOperation. The operations

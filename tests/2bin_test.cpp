@@ -17,19 +17,20 @@ TEST(FlagField, ZeroOnlyForTheExactTextZero)
         const char* flag;
     } rows[] = {
         // field   flag
-        {"0", "0,"},
-        {"", "1,"},
-        {"0.0", "1,"},
-        {"00", "1,"},
-        {" 0", "1,"},
-        {"0\r", "1,"},
-        {std::string("0\0", 2), "1,"},
-        {"1", "1,"},
-        {"255", "1,"},
+        { "0", "0," },
+        { "", "1," },
+        { "0.0", "1," },
+        { "00", "1," },
+        { " 0", "1," },
+        { "0\r", "1," },
+        { std::string("0\0", 2), "1," },
+        { "1", "1," },
+        { "255", "1," },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.field);
-        EXPECT_EQ(testsupport::written([&](OutputLine& out) { flagField(row.field, out); }), row.flag);
+        EXPECT_EQ(
+            testsupport::written([&](OutputLine& out) { flagField(row.field, out); }), row.flag);
     }
 }
 
@@ -45,12 +46,12 @@ std::string paddedRow(unsigned fieldCount)
 
 TEST(PadFlagRow, FillsToExactly1024FlagsWithoutTrailingComma)
 {
-    for (const unsigned fieldCount : {0U, 1U, 782U, 783U}) {
+    for (const unsigned fieldCount : { 0U, 1U, 782U, 783U }) {
         SCOPED_TRACE(fieldCount);
         const std::string row = paddedRow(fieldCount);
         ASSERT_EQ(row.size(), 2 * flagRowLength - 1);
         for (std::size_t i = 0; i < row.size(); ++i) {
-            const char expected = i % 2 == 1 ? ',' : i < 2 * fieldCount ? '1' : '0';
+            const char expected = i % 2 == 1 ? ',' : i < 2 * std::size_t { fieldCount } ? '1' : '0';
             ASSERT_EQ(row[i], expected) << "at " << i;
         }
     }
@@ -68,4 +69,4 @@ TEST(FlagrowRecord, EqualsFieldByFieldReference)
     }
 }
 
-}  // namespace
+} // namespace

@@ -29,13 +29,10 @@ struct Program {
     std::string (*lineOf)(const std::string& record);
 };
 
-void PrintTo(const Program& program, std::ostream* out)
-{
-    *out << program.path;
-}
+void PrintTo(const Program& program, std::ostream* out) { *out << program.path; }
 
-const Program fixcode{FIXCODE_PATH, testsupport::referenceCodeLine};
-const Program flagrow{FLAGROW_PATH, testsupport::referenceFlagLine};
+const Program fixcode { FIXCODE_PATH, testsupport::referenceCodeLine };
+const Program flagrow { FLAGROW_PATH, testsupport::referenceFlagLine };
 
 // What bin.dat must hold for input.
 std::string referenceOutput(const Program& program, const std::string& input)
@@ -95,7 +92,7 @@ TEST_P(Faults, HundredThousandFieldsInOneRecord)
 // Writes head, then unit count times, then tail, without holding it all: the
 // test's own memory would count towards the program's peak, as a fork copies it.
 std::size_t writeRepeated(const fs::path& file, const std::string& head, const std::string& unit,
-                          std::size_t count, const std::string& tail)
+    std::size_t count, const std::string& tail)
 {
     std::ofstream out(file, std::ios::binary);
     const std::string block = testsupport::repeat(unit, 1 << 16);
@@ -111,16 +108,17 @@ std::size_t writeRepeated(const fs::path& file, const std::string& head, const s
 
 // A record of 100 MB is held whole, and peak memory stays within twice its size
 // plus a few MiB.
-void expectHugeRecord(const Program& program, const fs::path& dir, const std::string& unit,
-                      const std::string& output)
+void expectHugeRecord(
+    const Program& program, const fs::path& dir, const std::string& unit, const std::string& output)
 {
-    const std::size_t size = writeRepeated(dir / "data.txt", "id", unit, 100'000'000 / unit.size(), "");
+    const std::size_t size
+        = writeRepeated(dir / "data.txt", "id", unit, 100'000'000 / unit.size(), "");
     const RunResult result = testsupport::runProgram(program.path, dir);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.out, "Over!\n");
     EXPECT_TRUE(readFile(dir / "bin.dat") == output + "\n");
-#ifndef BINCONV_SANITIZED  // the sanitizers' own memory would be measured too
-    const long boundKiB = static_cast<long>(2 * size / 1024) + 4 * 1024;
+#ifndef BINCONV_SANITIZED // the sanitizers' own memory would be measured too
+    const long boundKiB = static_cast<long>(2 * size / 1024) + 4L * 1024;
     EXPECT_LE(result.peakKiB, boundKiB) << "record of " << size << " bytes";
     std::printf("peak %ld KiB for a record of %zu bytes\n", result.peakKiB, size);
 #endif
@@ -150,18 +148,19 @@ TEST_P(Faults, EveryLineIsWrittenBeforeTheNextRecordIsRead)
     const fs::path fifo = dir / "data.txt";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     testsupport::RunningProgram program(GetParam().path, dir.path());
-    const int input = open(fifo.c_str(), O_WRONLY);  // waits for the program to open it
+    const int input = open(fifo.c_str(), O_WRONLY); // waits for the program to open it
     ASSERT_GE(input, 0);
 
-    const std::string records[] = {"1,0,2.5", "2,-0.25,0", "3,,x,0"};
+    const std::string records[] = { "1,0,2.5", "2,-0.25,0", "3,,x,0" };
     std::string expected;
     for (const std::string& record : records) {
         const std::string text = record + '\n';
         ASSERT_EQ(write(input, text.data(), text.size()), static_cast<ssize_t>(text.size()));
         expected += GetParam().lineOf(record) + '\n';
-        EXPECT_TRUE(testsupport::eventually(
-            [&] { return fs::exists(dir / "bin.dat") && readFile(dir / "bin.dat") == expected; }))
-            << "the line of \"" << record << "\" did not arrive on its own";
+        EXPECT_TRUE(testsupport::eventually([&] {
+            return fs::exists(dir / "bin.dat") && readFile(dir / "bin.dat") == expected;
+        })) << "the line of \""
+            << record << "\" did not arrive on its own";
     }
     close(input);
     const RunResult result = program.wait();
@@ -174,8 +173,8 @@ TEST_P(Faults, KilledRunLeavesWholeLines)
 {
     std::string input;
     for (int record = 0; record < 400000; ++record)
-        input += std::to_string(record) + ",0." + std::to_string(record % 977) + ",-" +
-                 std::to_string(record % 31) + ".5,0\n";
+        input += std::to_string(record) + ",0." + std::to_string(record % 977) + ",-"
+            + std::to_string(record % 31) + ".5,0\n";
     writeFile(dir / "data.txt", input);
     const std::string full = referenceOutput(GetParam(), input);
 
@@ -199,8 +198,6 @@ TEST_P(Faults, KilledRunLeavesWholeLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, Faults, testing::Values(fixcode, flagrow),
-                         [](const auto& test) {
-                             return fs::path(test.param.path).filename().string();
-                         });
+    [](const auto& test) { return fs::path(test.param.path).filename().string(); });
 
-}  // namespace
+} // namespace

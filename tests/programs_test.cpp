@@ -51,36 +51,39 @@ void expectConversions(const std::string& program, const std::vector<Conversion>
 TEST(Fixcode, WritesOneLineOfCodesPerRecord)
 {
     const std::string codes = "0000010100000000 1000011001000000 0000100000000000 ";
-    expectConversions(fixcode, {
-        {"7,0.5,-0.25,1", codes + "\n"},
-        {"7,0.5,-0.25,1\n", codes + "\n\n"},
-        {"", "\n"},
-        {"abc\nx,,5,", "\n0000000000000000 0000500000000000 0000000000000000 \n"},
-        {"7,0.5\r\n8,-1\r\n", "0000010100000000 \n1001\r00000000000 \n\n"},
-        {"1, -3.5,12345,0.99999999999", "1011010100000000 0123400000000000 0000011111111111 \n"},
-        {fields("1", 800), repeat("0000100000000000 ", 783) + "\n"},
-    });
+    expectConversions(fixcode,
+        {
+            { "7,0.5,-0.25,1", codes + "\n" },
+            { "7,0.5,-0.25,1\n", codes + "\n\n" },
+            { "", "\n" },
+            { "abc\nx,,5,", "\n0000000000000000 0000500000000000 0000000000000000 \n" },
+            { "7,0.5\r\n8,-1\r\n", "0000010100000000 \n1001\r00000000000 \n\n" },
+            { "1, -3.5,12345,0.99999999999",
+                "1011010100000000 0123400000000000 0000011111111111 \n" },
+            { fields("1", 800), repeat("0000100000000000 ", 783) + "\n" },
+        });
 }
 
 TEST(Flagrow, WritesRowsOfExactly1024Flags)
 {
-    expectConversions(flagrow, {
-        {"5,0,255,0", flagLine("0,1,0,")},
-        {"9,0,,0.0,00, 0,1", flagLine("0,1,1,1,1,1,")},
-        {"abc", flagLine("")},
-        {"5,0,255,0\n", flagLine("0,1,0,") + flagLine("")},
-        {"", flagLine("")},
-        {"7,0\r\n", flagLine("1,") + flagLine("")},
-        {fields("1", 800), flagLine(repeat("1,", 783))},
-    });
+    expectConversions(flagrow,
+        {
+            { "5,0,255,0", flagLine("0,1,0,") },
+            { "9,0,,0.0,00, 0,1", flagLine("0,1,1,1,1,1,") },
+            { "abc", flagLine("") },
+            { "5,0,255,0\n", flagLine("0,1,0,") + flagLine("") },
+            { "", flagLine("") },
+            { "7,0\r\n", flagLine("1,") + flagLine("") },
+            { fields("1", 800), flagLine(repeat("1,", 783)) },
+        });
 }
 
 // Failures are the same for both programs, which share the record loop.
 class Failure : public testing::TestWithParam<std::string> {
 protected:
     RunResult run() { return testsupport::runProgram(program(), dir.path()); }
-    std::string program() const { return GetParam(); }
-    std::string name() const { return fs::path(GetParam()).filename().string(); }
+    static std::string program() { return GetParam(); }
+    static std::string name() { return fs::path(GetParam()).filename().string(); }
 
     testsupport::ScratchDir dir;
 };
@@ -136,6 +139,6 @@ TEST_P(Failure, WriteErrorIsReported)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, Failure, testing::Values(fixcode, flagrow),
-                         [](const auto& test) { return fs::path(test.param).filename().string(); });
+    [](const auto& test) { return fs::path(test.param).filename().string(); });
 
-}  // namespace
+} // namespace

@@ -24,9 +24,9 @@ std::string trace(std::string_view field)
 {
     if (field.size() <= 24)
         return std::string(1, '[').append(field).append(1, ']');
-    char digest[64];  // "[size:hash]" in hex, 27 characters at the most
-    std::snprintf(digest, sizeof digest, "[%zx:%016zx]", field.size(),
-                  std::hash<std::string_view>{}(field));
+    char digest[64]; // "[size:hash]" in hex, 27 characters at the most
+    std::snprintf(
+        digest, sizeof digest, "[%zx:%016zx]", field.size(), std::hash<std::string_view> {}(field));
     return digest;
 }
 
@@ -70,16 +70,16 @@ TEST_F(RecordLoop, GivesOneLinePerLineFeedPlusOne)
         std::string output;
     } rows[] = {
         // data.txt                    bin.dat
-        {"", "#0\n"},
-        {"7,1,2\n", "[1][2]#2\n#0\n"},
-        {"7,1,2", "[1][2]#2\n"},
-        {"\n\n", "#0\n#0\n#0\n"},
-        {"abc", "#0\n"},
-        {"x,,5,", "[][5][]#3\n"},
-        {",", "[]#1\n"},
-        {"7,1\r\n8,2\r\n", "[1\r]#1\n[2\r]#1\n#0\n"},
-        {"id, a , b \n", "[ a ][ b ]#2\n#0\n"},
-        {"a\0b,c\0d\xff"s, "[c\0d\xff]#1\n"s},
+        { "", "#0\n" },
+        { "7,1,2\n", "[1][2]#2\n#0\n" },
+        { "7,1,2", "[1][2]#2\n" },
+        { "\n\n", "#0\n#0\n#0\n" },
+        { "abc", "#0\n" },
+        { "x,,5,", "[][5][]#3\n" },
+        { ",", "[]#1\n" },
+        { "7,1\r\n8,2\r\n", "[1\r]#1\n[2\r]#1\n#0\n" },
+        { "id, a , b \n", "[ a ][ b ]#2\n#0\n" },
+        { "a\0b,c\0d\xff"s, "[c\0d\xff]#1\n"s },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.input);
@@ -118,4 +118,4 @@ TEST_F(RecordLoop, EqualsReferenceOnLargeInput)
     EXPECT_EQ(convert(input), expected);
 }
 
-}  // namespace
+} // namespace

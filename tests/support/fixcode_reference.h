@@ -29,7 +29,8 @@ inline std::string referenceCode(const std::string& field)
         std::string text = field.substr(!field.empty() && field[0] == '-' ? 1 : 0, 4);
         integerCode = std::string(4 - text.size(), '0') + text;
     } else {
-        const std::string integerText = value < 0 ? field.substr(1, point - 1) : field.substr(0, point);
+        const std::string integerText
+            = value < 0 ? field.substr(1, point - 1) : field.substr(0, point);
         integerCode = alignDigits(dec2bin(saturatedAtoi(integerText)), 4);
         fractionCode = alignDigits(dec2bin(saturatedAtoi(field.substr(point + 1))), 11);
     }
@@ -45,4 +46,4 @@ inline std::string referenceCodeLine(const std::string& record)
     return line;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -23,4 +23,4 @@ std::string randomRecord(std::mt19937& random, std::size_t maxFields);
 // One random field of the same bytes, sometimes a long run of digits.
 std::string randomField(std::mt19937& random);
 
-}  // namespace testsupport
+} // namespace testsupport

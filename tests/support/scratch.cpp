@@ -69,8 +69,8 @@ RunningProgram::RunningProgram(const std::string& program, const std::filesystem
         const int in = open("/dev/null", O_RDONLY);
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
-            dup2(err, 2) < 0 || chdir(dir.c_str()) != 0)
+        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0
+            || chdir(dir.c_str()) != 0)
             _exit(127);
         // BINCONV_RUN_UNDER names a command to run the program under, such as
         // "valgrind --error-exitcode=99 --leak-check=full -q".
@@ -82,6 +82,7 @@ RunningProgram::RunningProgram(const std::string& program, const std::filesystem
         }
         words.push_back(program);
         std::vector<char*> argv;
+        argv.reserve(words.size() + 1);
         for (std::string& word : words)
             argv.push_back(word.data());
         argv.push_back(nullptr);
@@ -102,7 +103,7 @@ bool RunningProgram::running()
 {
     if (reaped_)
         return false;
-    rusage usage{};
+    rusage usage {};
     if (wait4(pid_, &status_, WNOHANG, &usage) == 0)
         return true;
     reaped_ = true;
@@ -110,7 +111,7 @@ bool RunningProgram::running()
     return false;
 }
 
-void RunningProgram::kill()
+void RunningProgram::kill() const
 {
     if (!reaped_)
         ::kill(pid_, SIGKILL);
@@ -125,7 +126,7 @@ RunResult RunningProgram::wait(std::chrono::seconds timeout)
             kill();
             result.timedOut = true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds{2});
+        std::this_thread::sleep_for(std::chrono::milliseconds { 2 });
     }
     if (WIFEXITED(status_))
         result.exitStatus = WEXITSTATUS(status_);
@@ -137,8 +138,8 @@ RunResult RunningProgram::wait(std::chrono::seconds timeout)
     return result;
 }
 
-RunResult runProgram(const std::string& program, const std::filesystem::path& dir,
-                     std::chrono::seconds timeout)
+RunResult runProgram(
+    const std::string& program, const std::filesystem::path& dir, std::chrono::seconds timeout)
 {
     RunningProgram running(program, dir);
     return running.wait(timeout);
@@ -150,9 +151,9 @@ bool eventually(const std::function<bool()>& check, std::chrono::seconds timeout
     while (!check()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds{2});
+        std::this_thread::sleep_for(std::chrono::milliseconds { 2 });
     }
     return true;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

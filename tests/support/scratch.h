@@ -30,10 +30,10 @@ std::string repeat(std::string_view text, std::size_t times);
 std::string readFile(const std::filesystem::path& file);
 
 struct RunResult {
-    int exitStatus = -1;  // the exit code, or -1 when the program did not exit normally
-    int signal = 0;       // the signal that ended it, if one did
+    int exitStatus = -1; // the exit code, or -1 when the program did not exit normally
+    int signal = 0; // the signal that ended it, if one did
     bool timedOut = false;
-    long peakKiB = 0;     // the peak resident set
+    long peakKiB = 0; // the peak resident set
     std::string out;
     std::string err;
 };
@@ -48,9 +48,9 @@ public:
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     // Waits for the end; a run longer than timeout is killed and reported so.
-    RunResult wait(std::chrono::seconds timeout = std::chrono::seconds{60});
+    RunResult wait(std::chrono::seconds timeout = std::chrono::seconds { 60 });
     bool running();
-    void kill();
+    void kill() const;
 
 private:
     pid_t pid_ = -1;
@@ -62,10 +62,10 @@ private:
 
 // Runs program in dir to its end (see RunningProgram).
 RunResult runProgram(const std::string& program, const std::filesystem::path& dir,
-                     std::chrono::seconds timeout = std::chrono::seconds{60});
+    std::chrono::seconds timeout = std::chrono::seconds { 60 });
 
 // Polls check every few milliseconds until it holds or timeout passes.
-bool eventually(const std::function<bool()>& check,
-                std::chrono::seconds timeout = std::chrono::seconds{30});
+bool eventually(
+    const std::function<bool()>& check, std::chrono::seconds timeout = std::chrono::seconds { 30 });
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -8,8 +8,7 @@
 namespace testsupport {
 
 // What write(out) writes at an output line with the room the record loop keeps.
-template <typename Write>
-std::string written(Write write)
+template <typename Write> std::string written(Write write)
 {
     const auto line = std::make_unique<char[]>(maxLineSize);
     OutputLine out = line.get();
@@ -17,4 +16,4 @@ std::string written(Write write)
     return std::string(line.get(), out);
 }
 
-}  // namespace testsupport
+} // namespace testsupport
