@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
+#include <optional>
 #include <string>
 
 #include "support/reference.h"
@@ -59,14 +59,9 @@ TEST(PadFlagRow, FillsToExactly1024FlagsWithoutTrailingComma)
 
 TEST(FlagrowRecord, EqualsFieldByFieldReference)
 {
-    std::mt19937 random(11);
-    for (int n = 0; n < 3000; ++n) {
-        const std::string record = testsupport::randomRecord(random, n % 100 == 0 ? 900 : 12);
-        const std::string expected = testsupport::referenceFlagLine(record);
-        const std::string line = testsupport::written(
-            [&](OutputLine& out) { convertRecord<flagField, padFlagRow>(record, out); });
-        ASSERT_EQ(line, expected) << "record: " << record;
-    }
+    EXPECT_EQ(testsupport::firstMismatch(
+                  11, convertRecord<flagField, padFlagRow>, testsupport::referenceFlagLine),
+        std::nullopt);
 }
 
 } // namespace

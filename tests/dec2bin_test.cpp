@@ -183,14 +183,9 @@ TEST(EncodeField, LongDigitRunsKeepAtofSign)
 
 TEST(FixcodeRecord, EqualsFieldByFieldReference)
 {
-    std::mt19937 random(7);
-    for (int n = 0; n < 3000; ++n) {
-        const std::string record = testsupport::randomRecord(random, n % 100 == 0 ? 900 : 12);
-        const std::string expected = testsupport::referenceCodeLine(record);
-        const std::string line = testsupport::written(
-            [&](OutputLine& out) { convertRecord<encodeField, endCodeRecord>(record, out); });
-        ASSERT_EQ(line, expected) << "record: " << record;
-    }
+    EXPECT_EQ(testsupport::firstMismatch(
+                  7, convertRecord<encodeField, endCodeRecord>, testsupport::referenceCodeLine),
+        std::nullopt);
 }
 
 } // namespace

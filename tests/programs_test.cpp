@@ -81,7 +81,17 @@ TEST(Flagrow, WritesRowsOfExactly1024Flags)
 // Failures are the same for both programs, which share the record loop.
 class Failure : public testing::TestWithParam<std::string> {
 protected:
-    RunResult run() { return testsupport::runProgram(program(), dir.path()); }
+    // Runs the program and checks a failed run: what it prints, the diagnostic
+    // naming the program, exit status 1 and nothing left running.
+    void expectFailure(const std::string& out, const std::string& diagnostic)
+    {
+        const RunResult result = testsupport::runProgram(program(), dir.path());
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.out, out);
+        EXPECT_EQ(result.err, name() + ": " + diagnostic + "\n");
+        EXPECT_EQ(result.exitStatus, 1);
+    }
+
     static std::string program() { return GetParam(); }
     static std::string name() { return fs::path(GetParam()).filename().string(); }
 
@@ -91,10 +101,7 @@ protected:
 TEST_P(Failure, MissingInputLeavesEmptyOutput)
 {
     writeFile(dir / "bin.dat", "an earlier run\n");
-    const RunResult result = run();
-    EXPECT_EQ(result.out, "File open failed.\n");
-    EXPECT_EQ(result.err, name() + ": data.txt: No such file or directory\n");
-    EXPECT_EQ(result.exitStatus, 1);
+    expectFailure("File open failed.\n", "data.txt: No such file or directory");
     EXPECT_EQ(readFile(dir / "bin.dat"), "");
 }
 
@@ -102,29 +109,19 @@ TEST_P(Failure, OutputThatCannotOpen)
 {
     writeFile(dir / "data.txt", "1,2\n");
     fs::create_directory(dir / "bin.dat");
-    const RunResult result = run();
-    EXPECT_EQ(result.out, "File open failed.\n");
-    EXPECT_EQ(result.err, name() + ": bin.dat: Is a directory\n");
-    EXPECT_EQ(result.exitStatus, 1);
+    expectFailure("File open failed.\n", "bin.dat: Is a directory");
 }
 
 TEST_P(Failure, NamesInputFirstWhenNeitherOpens)
 {
     fs::create_directory(dir / "bin.dat");
-    const RunResult result = run();
-    EXPECT_EQ(result.out, "File open failed.\n");
-    EXPECT_EQ(result.err, name() + ": data.txt: No such file or directory\n");
-    EXPECT_EQ(result.exitStatus, 1);
+    expectFailure("File open failed.\n", "data.txt: No such file or directory");
 }
 
 TEST_P(Failure, ReadErrorEndsTheRun)
 {
     fs::create_directory(dir / "data.txt");
-    const RunResult result = run();
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, name() + ": data.txt: Is a directory\n");
-    EXPECT_EQ(result.exitStatus, 1);
+    expectFailure("", "data.txt: Is a directory");
     EXPECT_EQ(readFile(dir / "bin.dat"), "");
 }
 
@@ -132,10 +129,7 @@ TEST_P(Failure, WriteErrorIsReported)
 {
     writeFile(dir / "data.txt", "1,2\n3,4\n");
     fs::create_symlink("/dev/full", dir / "bin.dat");
-    const RunResult result = run();
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, name() + ": bin.dat: No space left on device\n");
-    EXPECT_EQ(result.exitStatus, 1);
+    expectFailure("", "bin.dat: No space left on device");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, Failure, testing::Values(fixcode, flagrow),
