@@ -120,21 +120,8 @@ int readInt(std::string_view text)
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-// Whether atof(field) is below zero. Only text that starts with a minus sign
-// after white space can be; plain decimals are answered without converting.
-bool startsNegative(std::string_view field, std::size_t i);
-
-bool isNegative(std::string_view field)
-{
-    if (field.empty() || (field.front() != '-' && !isSpace(field.front())))
-        return false;
-    std::size_t i = 0;
-    while (i < field.size() && isSpace(field[i]))
-        ++i;
-    return i != field.size() && field[i] == '-' && startsNegative(field, i);
-}
-
-// isNegative for a field whose minus sign, after white space, is at i.
+// Whether atof(field) is below zero, for a field whose minus sign (after any
+// white space) is at i.
 bool startsNegative(std::string_view field, std::size_t i)
 {
     // Digits with at most one point: negative exactly when a digit is not zero,
@@ -159,6 +146,18 @@ bool startsNegative(std::string_view field, std::size_t i)
 
     const std::string text(field);
     return std::atof(text.c_str()) < 0;
+}
+
+// Whether atof(field) is below zero. Only text that starts with a minus sign
+// after white space can be; plain decimals are answered without converting.
+bool isNegative(std::string_view field)
+{
+    if (field.empty() || (field.front() != '-' && !isSpace(field.front())))
+        return false;
+    std::size_t i = 0;
+    while (i < field.size() && isSpace(field[i]))
+        ++i;
+    return i != field.size() && field[i] == '-' && startsNegative(field, i);
 }
 
 } // namespace

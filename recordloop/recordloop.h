@@ -55,6 +55,7 @@ int runRecordLoop(const char* programName, RecordOperation convertRecord);
 
 namespace recordloop_detail {
 
+// word with its eight bytes in the opposite order.
 constexpr std::uint64_t reverseBytes(std::uint64_t word)
 {
     std::uint64_t reversed = 0;
@@ -92,11 +93,9 @@ inline std::uint64_t commaMask(const char* bytes)
 }
 
 // Hands the value fields of record to fieldOperation, at most
-// maxFieldsPerRecord of them; returns how many it handed and where the line
-// ends after them.
-// Flattened: the operations and everything they call are compiled into the scan,
-// so that the cursor stays in a register, unless an operation keeps a rare path
-// out of line on purpose.
+// maxFieldsPerRecord of them, and returns how many it handed. Flattened: the
+// operation and what it calls are compiled into the scan (but for a rare path
+// an operation keeps out of line on purpose), so the cursor stays in a register.
 template <FieldOperation fieldOperation>
 [[gnu::flatten]] unsigned handFields(std::string_view record, OutputLine& out)
 {
