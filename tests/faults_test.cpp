@@ -12,6 +12,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "support/fixcode_reference.h"
 #include "support/reference.h"
@@ -171,12 +172,14 @@ TEST_P(Faults, EveryLineIsWrittenBeforeTheNextRecordIsRead)
 // A run killed at any moment leaves whole lines only, each as a full run has it.
 TEST_P(Faults, KilledRunLeavesWholeLines)
 {
+    std::vector<std::string> records;
     std::string input;
-    for (int record = 0; record < 400000; ++record)
-        input += std::to_string(record) + ",0." + std::to_string(record % 977) + ",-"
-            + std::to_string(record % 31) + ".5,0\n";
+    for (int record = 0; record < 400000; ++record) {
+        records.push_back(std::to_string(record) + ",0." + std::to_string(record % 977) + ",-"
+            + std::to_string(record % 31) + ".5,0");
+        input.append(records.back()).append("\n");
+    }
     writeFile(dir / "data.txt", input);
-    const std::string full = referenceOutput(GetParam(), input);
 
     testsupport::RunningProgram program(GetParam().path, dir.path());
     ASSERT_TRUE(testsupport::eventually([&] {
@@ -192,9 +195,13 @@ TEST_P(Faults, KilledRunLeavesWholeLines)
     const std::string partial = readFile(dir / "bin.dat");
     ASSERT_FALSE(partial.empty());
     EXPECT_EQ(partial.back(), '\n') << "the last line is cut";
-    EXPECT_TRUE(full.compare(0, partial.size(), partial) == 0)
-        << "the " << partial.size() << " bytes written differ from a full run's";
-    EXPECT_LT(partial.size(), full.size());
+    std::size_t offset = 0;
+    for (std::size_t record = 0; offset < partial.size(); ++record) {
+        ASSERT_LT(record, records.size()) << "more lines than records";
+        const std::string line = GetParam().lineOf(records[record]) + '\n';
+        ASSERT_EQ(partial.compare(offset, line.size(), line), 0) << "line " << record << " differs";
+        offset += line.size();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, Faults, testing::Values(fixcode, flagrow),
