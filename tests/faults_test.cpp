@@ -112,7 +112,7 @@ std::size_t writeRepeated(const fs::path& file, const std::string& head, const s
 void expectHugeRecord(
     const Program& program, const fs::path& dir, const std::string& unit, const std::string& output)
 {
-    const std::size_t size
+    [[maybe_unused]] const std::size_t size
         = writeRepeated(dir / "data.txt", "id", unit, 100'000'000 / unit.size(), "");
     const RunResult result = testsupport::runProgram(program.path, dir);
     EXPECT_EQ(result.exitStatus, 0);
