@@ -36,15 +36,19 @@ std::vector<std::string> makeRows(bool decimals)
 template <FieldOperation fieldOperation, RecordEndOperation recordEndOperation>
 void convert(benchmark::State& state, bool decimals)
 {
-    const auto rows = makeRows(decimals);
+    // Each row with the readable bytes around it that the record loop keeps.
+    std::vector<std::string> rows;
+    for (const std::string& row : makeRows(decimals))
+        rows.push_back(std::string(recordSlack, ' ').append(row).append(recordSlack, ' '));
     std::size_t bytes = 0;
     for (const auto& row : rows)
-        bytes += row.size() + 1;
+        bytes += row.size() - 2 * recordSlack + 1;
     const auto line = std::make_unique<char[]>(maxLineSize);
     for (auto _ : state) {
         for (const auto& row : rows) {
             OutputLine out = line.get();
-            convertRecord<fieldOperation, recordEndOperation>(row, out);
+            convertRecord<fieldOperation, recordEndOperation>(
+                std::string_view(row).substr(recordSlack, row.size() - 2 * recordSlack), out);
             benchmark::DoNotOptimize(out);
         }
     }

@@ -75,6 +75,12 @@ template <std::size_t width> void putDigits(char* out, const DigitTable<width>& 
         out + 1, alignedDigits<width>(table, 0U - static_cast<std::uint32_t>(value)), width - 1);
 }
 
+// text with its four bytes in the opposite order.
+[[maybe_unused]] constexpr std::uint32_t reverseBytes(std::uint32_t text)
+{
+    return text >> 24 | (text >> 8 & 0xFF00U) | (text << 8 & 0xFF0000U) | text << 24;
+}
+
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -252,13 +258,28 @@ void encodeField(std::string_view field, OutputLine& out)
     std::memset(code, '0', codeSize);
     code[codeSize] = ' ';
     // One to four plain digits, such as pixel values, are the commonest field by
-    // far: the text is the integer code, on the right.
+    // far: the text is the integer code, on the right. The four bytes that end
+    // at the field's end are loaded at once (the record loop keeps them
+    // readable), those before its start turned into "0", and all four checked
+    // for digits together: no branch on the field's length, which varies from
+    // field to field and would be mispredicted.
     const std::size_t size = field.size();
-    if (size - 1 < integerWidth && std::all_of(field.begin(), field.end(), isDigit)) {
-        char* const integerCode = code + 1 + integerWidth - size;
-        for (std::size_t i = 0; i < size; ++i)
-            integerCode[i] = field[i];
-        return;
+    if (size - 1 < integerWidth) {
+        std::uint32_t text = 0;
+        std::memcpy(&text, field.data() + size - integerWidth, integerWidth);
+        if constexpr (std::endian::native == std::endian::big)
+            text = reverseBytes(text);
+        const std::uint32_t inField = ~std::uint32_t { 0 } << (8 * (integerWidth - size));
+        text = (text & inField) | (0x30303030U & ~inField);
+        // A byte is a digit when it is neither below "0" nor above "9" (nor above 0x7F).
+        const std::uint32_t belowZero = ~((text | 0x80808080U) - 0x30303030U);
+        const std::uint32_t aboveNine = (text & 0x7F7F7F7FU) + 0x46464646U;
+        if (((belowZero | aboveNine | text) & 0x80808080U) == 0) {
+            if constexpr (std::endian::native == std::endian::big)
+                text = reverseBytes(text);
+            std::memcpy(code + 1, &text, integerWidth);
+            return;
+        }
     }
     encodeAnyField(field, code);
 }

@@ -12,8 +12,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string field = fuzzcheck::valueField(data, size);
+    const testsupport::SlackedText text(field);
     const std::string code
-        = testsupport::written([&](OutputLine& out) { encodeField(field, out); });
+        = testsupport::written([&](OutputLine& out) { encodeField(text.view(), out); });
     fuzzcheck::expectFieldCode(field, code);
     FUZZ_CHECK(code == testsupport::referenceCode(field));
     return 0;

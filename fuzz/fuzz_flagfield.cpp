@@ -10,7 +10,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string field = fuzzcheck::valueField(data, size);
-    const std::string flag = testsupport::written([&](OutputLine& out) { flagField(field, out); });
+    const testsupport::SlackedText text(field);
+    const std::string flag
+        = testsupport::written([&](OutputLine& out) { flagField(text.view(), out); });
     FUZZ_CHECK(flag == (field == "0" ? "0," : "1,"));
     return 0;
 }

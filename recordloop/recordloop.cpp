@@ -44,26 +44,68 @@ bool writeLine(std::ostream& output, const char* line, std::size_t size)
 LinesEnd convertLines(
     std::istream& input, std::ostream& output, RecordOperation convertRecord, int& error)
 {
-    std::string record;
+    // Records are converted where they were read, in a buffer with recordSlack
+    // bytes on either side of its text: zeros, or the neighbouring records.
+    std::size_t capacity = static_cast<std::size_t>(inputBufferSize);
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity + 2 * recordSlack);
+    std::memset(buffer.get(), 0, 2 * recordSlack);
+    char* text = buffer.get() + recordSlack;
+    std::size_t begin = 0; // the unconverted text is [begin, end)
+    std::size_t end = 0;
+    std::size_t scanned = 0; // [begin, scanned) holds no line feed
+
     const auto line = std::make_unique_for_overwrite<char[]>(maxLineSize);
-    // The end of input is tested before each read, not after: an input ending in
-    // a line feed has one more, empty, record, and every record gets a line.
-    while (!input.eof()) {
-        errno = 0;
-        std::getline(input, record);
-        // A hard read error sets no end-of-file, so without this the loop would
-        // hand the same record on for ever.
-        if (input.bad()) {
-            error = errno;
-            return LinesEnd::readFailed;
-        }
+    const auto convertUpTo = [&](std::size_t recordEnd) {
         OutputLine lineEnd = line.get();
-        convertRecord(record, lineEnd);
+        convertRecord(std::string_view(text + begin, recordEnd - begin), lineEnd);
         *lineEnd++ = '\n';
-        if (!writeLine(output, line.get(), static_cast<std::size_t>(lineEnd - line.get()))) {
-            error = errno;
-            return LinesEnd::writeFailed;
+        return writeLine(output, line.get(), static_cast<std::size_t>(lineEnd - line.get()));
+    };
+
+    for (;;) {
+        if (const auto* feed
+            = static_cast<const char*>(std::memchr(text + scanned, '\n', end - scanned))) {
+            const auto recordEnd = static_cast<std::size_t>(feed - text);
+            if (!convertUpTo(recordEnd)) {
+                error = errno;
+                return LinesEnd::writeFailed;
+            }
+            begin = scanned = recordEnd + 1;
+            continue;
         }
+        // No whole record is left: keep the start of the next one, make room and
+        // read on. A record longer than the buffer doubles it.
+        std::memmove(text, text + begin, end - begin);
+        end -= begin;
+        begin = 0;
+        scanned = end;
+        if (end == capacity) {
+            capacity *= 2;
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity + 2 * recordSlack);
+            std::memcpy(larger.get(), buffer.get(), recordSlack + end);
+            buffer = std::move(larger);
+            text = buffer.get() + recordSlack;
+        }
+        // peek waits for input, as much as one read brings, without asking for
+        // more: a record is converted as soon as its line feed arrives.
+        errno = 0;
+        if (input.peek() == std::istream::traits_type::eof()) {
+            // A hard read error sets no end-of-file: it must end the run.
+            if (input.bad()) {
+                error = errno;
+                return LinesEnd::readFailed;
+            }
+            break;
+        }
+        end += static_cast<std::size_t>(
+            input.readsome(text + end, static_cast<std::streamsize>(capacity - end)));
+        std::memset(text + end, 0, recordSlack);
+    }
+    // What follows the last line feed is one more record, possibly empty: every
+    // line feed ends a line of output, and the end of the input ends one more.
+    if (!convertUpTo(end)) {
+        error = errno;
+        return LinesEnd::writeFailed;
     }
     return LinesEnd::inputEnded;
 }

@@ -18,10 +18,14 @@ using OutputLine = char*;
 inline constexpr std::size_t maxFieldOutput = 32;
 inline constexpr std::size_t maxRecordEndOutput = 4096;
 
-// Called once per value field, with the field's text (possibly empty). The
-// character at field.data() can always be read, even for an empty field (it is
-// then the comma after it or the end of the record's storage), so that an
-// operation can test the first character without a branch on the size.
+// Every record handed on has this many bytes on either side of it that can be
+// read (their values are unspecified: neighbouring text or zeros), so that an
+// operation can load a few bytes around a field at once instead of testing its
+// length byte by byte.
+inline constexpr std::size_t recordSlack = 8;
+
+// Called once per value field, with the field's text (possibly empty), which
+// has recordSlack readable bytes on either side.
 using FieldOperation = void (*)(std::string_view field, OutputLine& out);
 
 // Called once per record, after its fields, with the number of fields handled.
@@ -149,7 +153,7 @@ template <FieldOperation fieldOperation>
 // Splits one record (without its line feed) into its value fields, hands each
 // to fieldOperation, then the field count to recordEndOperation. The operations
 // are template arguments so that they are compiled into the scan. The record
-// must be followed by one readable character, as a std::string's text is.
+// must have recordSlack readable bytes on either side.
 template <FieldOperation fieldOperation, RecordEndOperation recordEndOperation>
 void convertRecord(std::string_view record, OutputLine& out)
 {

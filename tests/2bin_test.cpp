@@ -29,8 +29,10 @@ TEST(FlagField, ZeroOnlyForTheExactTextZero)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.field);
-        EXPECT_EQ(
-            testsupport::written([&](OutputLine& out) { flagField(row.field, out); }), row.flag);
+        EXPECT_EQ(testsupport::written([&](OutputLine& out) {
+            flagField(testsupport::SlackedText(row.field).view(), out);
+        }),
+            row.flag);
     }
 }
 
@@ -39,7 +41,7 @@ std::string paddedRow(unsigned fieldCount)
 {
     return testsupport::written([&](OutputLine& out) {
         for (unsigned n = 0; n < fieldCount; ++n)
-            flagField("1", out);
+            flagField(testsupport::SlackedText("1").view(), out);
         padFlagRow(fieldCount, out);
     });
 }

@@ -96,7 +96,8 @@ TEST(Dec2binStr, EqualsDefinitionOverWideRange)
 
 std::string codeOf(const std::string& field)
 {
-    return testsupport::written([&](OutputLine& out) { encodeField(field, out); });
+    const testsupport::SlackedText text(field);
+    return testsupport::written([&](OutputLine& out) { encodeField(text.view(), out); });
 }
 
 TEST(EncodeField, WritesSignIntegerAndFractionCodeThenSpace)

@@ -4,11 +4,29 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "recordloop/recordloop.h"
 #include "support/reference.h"
 
 namespace testsupport {
+
+// A text with recordSlack readable bytes on either side, as the record loop
+// hands records on. The bytes are digits, so that an operation that takes them
+// for part of its field shows it in its output.
+class SlackedText {
+public:
+    explicit SlackedText(std::string_view text)
+        : storage_(std::string(recordSlack, '7').append(text).append(recordSlack, '7'))
+        , size_(text.size())
+    {
+    }
+    std::string_view view() const { return { storage_.data() + recordSlack, size_ }; }
+
+private:
+    std::string storage_;
+    std::size_t size_;
+};
 
 // What write(out) writes at an output line with the room the record loop keeps.
 template <typename Write> std::string written(Write write)
@@ -27,7 +45,8 @@ inline std::optional<std::string> firstMismatch(
     std::mt19937 random(seed);
     for (int n = 0; n < 3000; ++n) {
         const std::string record = randomRecord(random, n % 100 == 0 ? 900 : 12);
-        if (written([&](OutputLine& out) { convert(record, out); }) != reference(record))
+        const SlackedText text(record);
+        if (written([&](OutputLine& out) { convert(text.view(), out); }) != reference(record))
             return record;
     }
     return std::nullopt;
