@@ -15,6 +15,10 @@ constexpr const char* outputName = "bin.dat";
 // megabytes, still small next to the memory a long record takes anyway.
 constexpr std::streamsize inputBufferSize = std::streamsize { 1 } << 20;
 
+// The records are converted from a buffer this large to start with (it grows
+// for longer records): they are taken from the read buffer a piece at a time.
+constexpr std::size_t recordBufferSize = std::size_t { 1 } << 18;
+
 // Reports a failure on standard error in the usual "program: file: reason" form.
 // A stream can fail without the system giving a reason; that is still an error.
 void warn(const char* programName, const char* what, int error)
@@ -46,7 +50,7 @@ LinesEnd convertLines(
 {
     // Records are converted where they were read, in a buffer with recordSlack
     // bytes on either side of its text: zeros, or the neighbouring records.
-    std::size_t capacity = static_cast<std::size_t>(inputBufferSize);
+    std::size_t capacity = recordBufferSize;
     auto buffer = std::make_unique_for_overwrite<char[]>(capacity + 2 * recordSlack);
     std::memset(buffer.get(), 0, 2 * recordSlack);
     char* text = buffer.get() + recordSlack;
