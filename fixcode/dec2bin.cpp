@@ -57,9 +57,9 @@ constexpr DigitTable<fractionWidth> fractionTable = makeDigitTable<fractionWidth
 template <std::size_t width>
 const char* alignedDigits(const DigitTable<width>& table, std::uint32_t magnitude)
 {
-    if ((magnitude >> width) != 0)
-        magnitude >>= static_cast<std::size_t>(std::bit_width(magnitude)) - width;
-    return table[magnitude].data();
+    const int excess
+        = std::max(0, static_cast<int>(std::bit_width(magnitude)) - static_cast<int>(width));
+    return table[magnitude >> excess].data();
 }
 
 // Writes dec2binStr(value, width) to out. A negative value's digits are "0"
@@ -79,6 +79,13 @@ template <std::size_t width> void putDigits(char* out, const DigitTable<width>& 
 [[maybe_unused]] constexpr std::uint32_t reverseBytes(std::uint32_t text)
 {
     return text >> 24 | (text >> 8 & 0xFF00U) | (text << 8 & 0xFF0000U) | text << 24;
+}
+
+// word with its eight bytes in the opposite order.
+[[maybe_unused]] constexpr std::uint64_t reverseWord(std::uint64_t word)
+{
+    return std::uint64_t { reverseBytes(static_cast<std::uint32_t>(word)) } << 32
+        | reverseBytes(static_cast<std::uint32_t>(word >> 32));
 }
 
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -182,6 +189,75 @@ std::string dec2binStr(int value, int width)
 
 namespace {
 
+// Bytes of a word, one bit each (the top bit of the byte).
+constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+constexpr std::uint64_t everyByte = 0x0101010101010101ULL;
+
+// The top bit of every byte of word that is zero.
+constexpr std::uint64_t zeroBytes(std::uint64_t word)
+{
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((word & low7) + low7) | word | low7);
+}
+
+// The top bit of every byte of word that is not an ASCII digit.
+constexpr std::uint64_t nonDigitBytes(std::uint64_t word)
+{
+    const std::uint64_t belowZero = ~((word | highBits) - '0' * everyByte);
+    const std::uint64_t aboveNine = (word & ~highBits) + 0x46 * everyByte;
+    return (belowZero | aboveNine | word) & highBits;
+}
+
+// The low count bytes of a word (all eight from eight on).
+constexpr std::uint64_t lowBytes(unsigned count)
+{
+    return count >= 8 ? ~std::uint64_t { 0 } : (std::uint64_t { 1 } << (8 * count)) - 1;
+}
+
+// The value of the decimal digits in bytes [begin, end) of word: the run is
+// moved to the top of the word, behind zeros, and neighbouring digits, then
+// pairs, then quadruples are combined by multiplication.
+std::uint32_t digitsValue(std::uint64_t word, unsigned begin, unsigned end)
+{
+    const std::uint64_t run = lowBytes(end) & ~lowBytes(begin);
+    std::uint64_t digits = ((word & run) - ('0' * everyByte & run)) << (8 * (8 - end) & 63);
+    digits = ((digits & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
+    digits = ((digits & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+    return static_cast<std::uint32_t>(((digits & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32);
+}
+
+// Writes the code of a plain decimal of at most eight characters, such as
+// -12.625: an optional minus sign, digits, one point, digits. Its eight bytes
+// are loaded at once (the record loop keeps them readable) and checked and
+// read without branches on where the sign, point and digits fall. Returns
+// false, writing nothing, for any other field.
+bool encodeShortDecimal(std::string_view field, char* code)
+{
+    const auto size = static_cast<unsigned>(field.size());
+    std::uint64_t word = 0;
+    std::memcpy(&word, field.data(), sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = reverseWord(word);
+    const std::uint64_t inField = lowBytes(size);
+    word &= inField;
+    const unsigned minus = (word & 0xFF) == '-' ? 1 : 0;
+    const std::uint64_t points = zeroBytes(word ^ '.' * everyByte) & inField & highBits;
+    if (points == 0 || (points & (points - 1)) != 0)
+        return false;
+    const auto point = static_cast<unsigned>(std::countr_zero(points)) / 8;
+    const std::uint64_t mustBeDigits
+        = inField & highBits & ~points & ~(std::uint64_t { minus } << 7);
+    if ((nonDigitBytes(word) & mustBeDigits) != 0)
+        return false;
+    const std::uint32_t integerPart = digitsValue(word, minus, point);
+    const std::uint32_t fractionPart = digitsValue(word, point + 1, size);
+    code[0] = static_cast<char>('0' + (minus & unsigned { (integerPart | fractionPart) != 0 }));
+    std::memcpy(code + 1, alignedDigits<integerWidth>(integerTable, integerPart), integerWidth);
+    std::memcpy(code + 1 + integerWidth, alignedDigits<fractionWidth>(fractionTable, fractionPart),
+        fractionWidth);
+    return true;
+}
+
 // Writes the code of a plain decimal, such as -12.625 or .5: an optional minus
 // sign, at most nine digits, a point, at most nine digits. In one pass, since no
 // conversion can overflow and the value is negative exactly when it has a minus
@@ -220,7 +296,7 @@ bool encodePlainDecimal(std::string_view field, char* code)
 // be compiled into the record scan.
 [[gnu::noinline]] void encodeAnyField(std::string_view field, char* code)
 {
-    if (encodePlainDecimal(field, code))
+    if (field.size() - 1 < 8 ? encodeShortDecimal(field, code) : encodePlainDecimal(field, code))
         return;
     const bool negative = isNegative(field);
     if (negative)
