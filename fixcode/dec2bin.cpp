@@ -258,45 +258,12 @@ bool encodeShortDecimal(std::string_view field, char* code)
     return true;
 }
 
-// Writes the code of a plain decimal, such as -12.625 or .5: an optional minus
-// sign, at most nine digits, a point, at most nine digits. In one pass, since no
-// conversion can overflow and the value is negative exactly when it has a minus
-// sign and a digit that is not zero. Returns false, writing nothing, for any
-// other field.
-bool encodePlainDecimal(std::string_view field, char* code)
-{
-    constexpr std::ptrdiff_t maxDigits = 9;
-    const char* p = field.data();
-    const char* const end = p + field.size();
-    const bool minus = p != end && *p == '-';
-    p += minus ? 1 : 0;
-    const auto readDigits = [&p, end](std::uint32_t& value) {
-        const char* const start = p;
-        for (; p != end && isDigit(*p); ++p)
-            value = value * 10 + static_cast<std::uint32_t>(*p - '0');
-        return p - start <= maxDigits;
-    };
-    std::uint32_t integerPart = 0;
-    if (!readDigits(integerPart) || p == end || *p != '.')
-        return false;
-    ++p;
-    std::uint32_t fractionPart = 0;
-    if (!readDigits(fractionPart) || p != end)
-        return false;
-    if (minus && (integerPart | fractionPart) != 0)
-        code[0] = '1';
-    putDigits<integerWidth>(code + 1, integerTable, static_cast<int>(integerPart));
-    putDigits<fractionWidth>(
-        code + 1 + integerWidth, fractionTable, static_cast<int>(fractionPart));
-    return true;
-}
-
 // Writes the code of any field into code, which holds the defaults already.
 // Kept out of line so that the common path of encodeField stays small enough to
 // be compiled into the record scan.
 [[gnu::noinline]] void encodeAnyField(std::string_view field, char* code)
 {
-    if (field.size() - 1 < 8 ? encodeShortDecimal(field, code) : encodePlainDecimal(field, code))
+    if (field.size() - 1 < sizeof(std::uint64_t) && encodeShortDecimal(field, code))
         return;
     const bool negative = isNegative(field);
     if (negative)
