@@ -57,8 +57,9 @@ constexpr DigitTable<fractionWidth> fractionTable = makeDigitTable<fractionWidth
 template <std::size_t width>
 const char* alignedDigits(const DigitTable<width>& table, std::uint32_t magnitude)
 {
+    // (bit_width(magnitude | 1) gives the same excess and spares the test for zero.)
     const int excess
-        = std::max(0, static_cast<int>(std::bit_width(magnitude)) - static_cast<int>(width));
+        = std::max(0, static_cast<int>(std::bit_width(magnitude | 1)) - static_cast<int>(width));
     return table[magnitude >> excess].data();
 }
 
@@ -208,30 +209,75 @@ constexpr std::uint64_t nonDigitBytes(std::uint64_t word)
     return (belowZero | aboveNine | word) & highBits;
 }
 
-// The low count bytes of a word (all eight from eight on).
-constexpr std::uint64_t lowBytes(unsigned count)
+// The low count bytes of a word, for a count from 0 to 8. Looked up: a shift
+// by a count in a register takes several instructions here.
+constexpr std::array<std::uint64_t, 9> lowBytesTable = [] {
+    std::array<std::uint64_t, 9> table {};
+    for (unsigned count = 1; count < table.size(); ++count)
+        table[count] = table[count - 1] << 8 | 0xFF;
+    return table;
+}();
+
+constexpr std::uint64_t lowBytes(unsigned count) { return lowBytesTable[count]; }
+
+// The value of the digits in bytes [begin, end) of digits, a word whose bytes
+// there hold a digit's value each (0 to 9): the run is moved to the top of the
+// word, what lies below it cleared, and neighbouring digits, then pairs, then
+// quadruples combined by multiplication.
+std::uint32_t digitsValue(std::uint64_t digits, unsigned begin, unsigned end)
 {
-    return count >= 8 ? ~std::uint64_t { 0 } : (std::uint64_t { 1 } << (8 * count)) - 1;
+    // (A run that ends at byte 0 is empty and cleared, however far it moved.)
+    std::uint64_t run = digits << ((64 - 8 * end) & 63);
+    run &= ~lowBytes(8 - (end - begin));
+    run = (run * 2561) >> 8;
+    run = ((run & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+    return static_cast<std::uint32_t>(((run & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32);
 }
 
-// The value of the decimal digits in bytes [begin, end) of word: the run is
-// moved to the top of the word, behind zeros, and neighbouring digits, then
-// pairs, then quadruples are combined by multiplication.
-std::uint32_t digitsValue(std::uint64_t word, unsigned begin, unsigned end)
+// The parts of a plain number before and after its point.
+struct NumberParts {
+    std::uint32_t integer = 0;
+    std::uint32_t fraction = 0;
+};
+
+// The parts of a plain number whose eight bytes are digits holds, each digit
+// byte turned into its value: the integer digits in [integerBegin, point), the
+// fraction digits in [fractionBegin, end).
+[[gnu::noinline]] NumberParts longNumberParts(std::uint64_t digits, unsigned integerBegin,
+    unsigned point, unsigned fractionBegin, unsigned end)
 {
-    const std::uint64_t run = lowBytes(end) & ~lowBytes(begin);
-    std::uint64_t digits = ((word & run) - ('0' * everyByte & run)) << (8 * (8 - end) & 63);
-    digits = ((digits & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
-    digits = ((digits & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
-    return static_cast<std::uint32_t>(((digits & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32);
+    return { digitsValue(digits, integerBegin, point), digitsValue(digits, fractionBegin, end) };
 }
 
-// Writes the code of a plain decimal of at most eight characters, such as
-// -12.625: an optional minus sign, digits, one point, digits. Its eight bytes
-// are loaded at once (the record loop keeps them readable) and checked and
-// read without branches on where the sign, point and digits fall. Returns
-// false, writing nothing, for any other field.
-bool encodeShortDecimal(std::string_view field, char* code)
+// The same, for any number, but most quickly for those with at most four
+// digits on either side of the point.
+NumberParts numberParts(std::uint64_t digits, unsigned integerBegin, unsigned point,
+    unsigned fractionBegin, unsigned end)
+{
+    const unsigned integerLength = point - integerBegin;
+    const unsigned fractionLength = end - fractionBegin;
+    if (integerLength > 4 || fractionLength > 4)
+        return longNumberParts(digits, integerBegin, point, fractionBegin, end);
+    // Both parts are read at once: the integer digits are moved to the top half
+    // of the word and the fraction digits to the bottom one.
+    const std::uint64_t integerDigits
+        = digits << ((64 - 8 * point) & 63) & ~lowBytes(8 - integerLength);
+    const std::uint64_t fractionDigits
+        = ((digits << (8 * (8 - end))) >> 32) & ~lowBytes(4 - fractionLength);
+    std::uint64_t both = integerDigits | fractionDigits;
+    both = (both * 2561) >> 8;
+    both = ((both & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+    return { static_cast<std::uint32_t>(both >> 32) & 0xFFFF,
+        static_cast<std::uint32_t>(both) & 0xFFFF };
+}
+
+// Writes the code of a plain number of at most eight characters, such as
+// -12.625 or -7: an optional minus sign, digits, and at most one point among
+// them. Its eight bytes are loaded at once (the record loop keeps them
+// readable) and checked and read without branches on where the sign, point and
+// digits fall, or on whether there is a point. Returns false, writing nothing,
+// for any other field.
+inline bool encodeShortNumber(std::string_view field, char* code)
 {
     const auto size = static_cast<unsigned>(field.size());
     std::uint64_t word = 0;
@@ -242,29 +288,54 @@ bool encodeShortDecimal(std::string_view field, char* code)
     word &= inField;
     const unsigned minus = (word & 0xFF) == '-' ? 1 : 0;
     const std::uint64_t points = zeroBytes(word ^ '.' * everyByte) & inField & highBits;
-    if (points == 0 || (points & (points - 1)) != 0)
-        return false;
-    const auto point = static_cast<unsigned>(std::countr_zero(points)) / 8;
     const std::uint64_t mustBeDigits
         = inField & highBits & ~points & ~(std::uint64_t { minus } << 7);
-    if ((nonDigitBytes(word) & mustBeDigits) != 0)
+    if (((points & (points - 1)) | (nonDigitBytes(word) & mustBeDigits)) != 0)
         return false;
-    const std::uint32_t integerPart = digitsValue(word, minus, point);
-    const std::uint32_t fractionPart = digitsValue(word, point + 1, size);
-    code[0] = static_cast<char>('0' + (minus & unsigned { (integerPart | fractionPart) != 0 }));
-    std::memcpy(code + 1, alignedDigits<integerWidth>(integerTable, integerPart), integerWidth);
-    std::memcpy(code + 1 + integerWidth, alignedDigits<fractionWidth>(fractionTable, fractionPart),
-        fractionWidth);
+    const bool hasPoint = points != 0;
+    // Without a point the fraction is empty (and the integer part unused).
+    constexpr std::uint64_t lastByte = std::uint64_t { 0x80 } << 56;
+    const unsigned point
+        = std::min(static_cast<unsigned>(std::countr_zero(points | lastByte)) / 8, size);
+    const std::uint64_t digits = word ^ '0' * everyByte;
+    const NumberParts parts = numberParts(digits, minus, point, std::min(point + 1, size), size);
+
+    // atof's value is below zero when a minus sign comes before any digit that
+    // is not zero.
+    const std::uint64_t digitBytes = mustBeDigits | (mustBeDigits - (mustBeDigits >> 7));
+    const unsigned negative = minus & unsigned { (digits & digitBytes) != 0 };
+
+    // Without a point the integer code is the text after the sign: on the right
+    // behind "0"s, or its first four characters when it is longer.
+    const unsigned padding = integerWidth - std::min(size - minus, unsigned { integerWidth });
+    const auto text = static_cast<std::uint32_t>(
+        (word >> (8 * minus)) << (8 * padding) | (0x30303030U & lowBytes(padding)));
+    std::uint32_t integerCode = 0;
+    std::memcpy(
+        &integerCode, alignedDigits<integerWidth>(integerTable, parts.integer), integerWidth);
+    if constexpr (std::endian::native == std::endian::big)
+        integerCode = reverseBytes(integerCode);
+    // Chosen without a branch: numbers with and without a point are mixed.
+    const std::uint32_t withPoint = 0U - std::uint32_t { hasPoint };
+    integerCode = (integerCode & withPoint) | (text & ~withPoint);
+    if constexpr (std::endian::native == std::endian::big)
+        integerCode = reverseBytes(integerCode);
+
+    code[0] = static_cast<char>('0' + negative);
+    std::memcpy(code + 1, &integerCode, integerWidth);
+    std::memcpy(code + 1 + integerWidth,
+        alignedDigits<fractionWidth>(fractionTable, parts.fraction), fractionWidth);
+    code[codeSize] = ' ';
     return true;
 }
 
-// Writes the code of any field into code, which holds the defaults already.
-// Kept out of line so that the common path of encodeField stays small enough to
-// be compiled into the record scan.
+// Writes the code of any field into code. Kept out of line so that the common
+// paths of encodeField stay small enough to be compiled into the record scan.
 [[gnu::noinline]] void encodeAnyField(std::string_view field, char* code)
 {
-    if (field.size() - 1 < sizeof(std::uint64_t) && encodeShortDecimal(field, code))
-        return;
+    // Every part starts as its default of zeros; a space ends the code.
+    std::memset(code, '0', codeSize);
+    code[codeSize] = ' ';
     const bool negative = isNegative(field);
     if (negative)
         code[0] = '1';
@@ -297,9 +368,6 @@ void encodeField(std::string_view field, OutputLine& out)
 {
     char* const code = out;
     out += codeSize + 1;
-    // Every part starts as its default of zeros; a space ends the code.
-    std::memset(code, '0', codeSize);
-    code[codeSize] = ' ';
     // One to four plain digits, such as pixel values, are the commonest field by
     // far: the text is the integer code, on the right. The four bytes that end
     // at the field's end are loaded at once (the record loop keeps them
@@ -307,23 +375,27 @@ void encodeField(std::string_view field, OutputLine& out)
     // for digits together: no branch on the field's length, which varies from
     // field to field and would be mispredicted.
     const std::size_t size = field.size();
-    if (size - 1 < integerWidth) {
-        std::uint32_t text = 0;
-        std::memcpy(&text, field.data() + size - integerWidth, integerWidth);
+    std::uint32_t text = 0;
+    std::memcpy(&text, field.data() + size - integerWidth, integerWidth);
+    if constexpr (std::endian::native == std::endian::big)
+        text = reverseBytes(text);
+    // (For other lengths the result is unused, and the shift only kept in range.)
+    const std::uint32_t inField = ~std::uint32_t { 0 } << (8 * (integerWidth - size) & 31);
+    text = (text & inField) | (0x30303030U & ~inField);
+    // A byte is a digit when it is neither below "0" nor above "9" (nor above 0x7F).
+    const std::uint32_t belowZero = ~((text | 0x80808080U) - 0x30303030U);
+    const std::uint32_t aboveNine = (text & 0x7F7F7F7FU) + 0x46464646U;
+    const bool digits = ((belowZero | aboveNine | text) & 0x80808080U) == 0;
+    if ((size - 1 < integerWidth) & digits) {
         if constexpr (std::endian::native == std::endian::big)
             text = reverseBytes(text);
-        const std::uint32_t inField = ~std::uint32_t { 0 } << (8 * (integerWidth - size));
-        text = (text & inField) | (0x30303030U & ~inField);
-        // A byte is a digit when it is neither below "0" nor above "9" (nor above 0x7F).
-        const std::uint32_t belowZero = ~((text | 0x80808080U) - 0x30303030U);
-        const std::uint32_t aboveNine = (text & 0x7F7F7F7FU) + 0x46464646U;
-        if (((belowZero | aboveNine | text) & 0x80808080U) == 0) {
-            if constexpr (std::endian::native == std::endian::big)
-                text = reverseBytes(text);
-            std::memcpy(code + 1, &text, integerWidth);
-            return;
-        }
+        std::memset(code, '0', codeSize);
+        std::memcpy(code + 1, &text, integerWidth);
+        code[codeSize] = ' ';
+        return;
     }
+    if (size - 1 < sizeof(std::uint64_t) && encodeShortNumber(field, code))
+        return;
     encodeAnyField(field, code);
 }
 

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Where the output line of the record being converted ends: an operation
 // writes its text there and moves it past what it wrote. The loop keeps room
 // for the longest line (see below), ends it with a line feed and hands it to
@@ -83,10 +87,9 @@ inline std::uint64_t commaBits(const char* bytes)
     return ~(((x & low7) + low7) | x | low7);
 }
 
-// The commas among 64 bytes of a record, bit i for byte i. Gathering a whole
-// block before walking it keeps the walk's branch predictable: it ends once
-// per block rather than once per eight bytes.
-inline std::uint64_t commaMask(const char* bytes)
+// The commas among 64 bytes of a record, bit i for byte i, eight bytes at a
+// time with plain integer arithmetic.
+inline std::uint64_t commaMaskOfWords(const char* bytes)
 {
     // Multiplying gathers the high bits of the eight bytes into one byte.
     constexpr std::uint64_t gather = 0x0102040810204080ULL;
@@ -94,6 +97,27 @@ inline std::uint64_t commaMask(const char* bytes)
     for (unsigned word = 0; word < 8; ++word)
         mask |= (((commaBits(bytes + std::size_t { 8 } * word) >> 7) * gather) >> 56) << (8 * word);
     return mask;
+}
+
+// The same, sixteen bytes at a time where the processor has vector
+// comparisons (every x86-64 one does): a fifth of the instructions. Gathering
+// a whole block before walking it keeps the walk's branch predictable: it ends
+// once per block rather than once per word.
+inline std::uint64_t commaMask(const char* bytes)
+{
+#if defined(__SSE2__)
+    const __m128i commas = _mm_set1_epi8(',');
+    std::uint64_t mask = 0;
+    for (unsigned part = 0; part < 4; ++part) {
+        const __m128i text
+            = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + std::size_t { 16 } * part));
+        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, commas)));
+        mask |= std::uint64_t { bits } << (16 * part);
+    }
+    return mask;
+#else
+    return commaMaskOfWords(bytes);
+#endif
 }
 
 // Hands the value fields of record to fieldOperation, at most
@@ -117,7 +141,6 @@ template <FieldOperation fieldOperation>
     const auto handField = [&](const char* fieldEnd) {
         fieldOperation(std::string_view(field, static_cast<std::size_t>(fieldEnd - field)), cursor);
         field = fieldEnd + 1;
-        return ++fieldCount != maxFieldsPerRecord;
     };
     // Fields are short, so commas are found 64 bytes at a time rather than with
     // a library call each. The record's end counts as the comma after its last
@@ -135,9 +158,17 @@ template <FieldOperation fieldOperation>
             } else {
                 mask = commaMask(block);
             }
-            for (; mask != 0; mask &= mask - 1) {
-                if (!handField(block + std::countr_zero(mask)))
-                    return;
+            const auto fieldEndAt = [&] { return block + std::countr_zero(mask); };
+            // Only a block that can reach the cap needs it tested field by field.
+            if (fieldCount + 64 < maxFieldsPerRecord) {
+                for (; mask != 0; mask &= mask - 1, ++fieldCount)
+                    handField(fieldEndAt());
+            } else {
+                for (; mask != 0; mask &= mask - 1) {
+                    handField(fieldEndAt());
+                    if (++fieldCount == maxFieldsPerRecord)
+                        return;
+                }
             }
             if (last)
                 return;

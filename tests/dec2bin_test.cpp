@@ -174,6 +174,30 @@ TEST(EncodeField, EqualsPlainDefinitionOnRandomFields)
     }
 }
 
+// Fields of up to eight characters are read eight bytes at a time, with
+// separate cases for where the sign, the point and the digits fall: every
+// such arrangement of a few characters, against the plain definition.
+TEST(EncodeField, EqualsPlainDefinitionOnEveryShortArrangement)
+{
+    constexpr std::string_view alphabet = "-.019";
+    std::string field;
+    for (std::size_t size = 0; size <= 8; ++size) {
+        field.assign(size, alphabet[0]);
+        for (;;) {
+            const std::string code = codeOf(field);
+            if (code != testsupport::referenceCode(field))
+                FAIL() << "\"" << field << "\" gave " << code;
+            // The next arrangement, counting in base alphabet.size().
+            std::size_t digit = 0;
+            while (digit < size && field[digit] == alphabet.back())
+                field[digit++] = alphabet[0];
+            if (digit == size)
+                break;
+            field[digit] = alphabet[alphabet.find(field[digit]) + 1];
+        }
+    }
+}
+
 TEST(EncodeField, LongDigitRunsKeepAtofSign)
 {
     const std::string tiny = "-0." + std::string(400, '0') + "1"; // underflows to -0

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -116,6 +117,23 @@ TEST_F(RecordLoop, EqualsReferenceOnLargeInput)
         addRecord(testsupport::randomRecord(random, 40));
     expected += "#0\n";
     EXPECT_EQ(convert(input), expected);
+}
+
+// Both ways of finding the commas of a block, against a byte-by-byte count, on
+// blocks of every byte value with commas in every position.
+TEST(CommaMask, EqualsBytewiseSearch)
+{
+    std::mt19937 random(20261230);
+    char block[64];
+    for (int n = 0; n < 20000; ++n) {
+        std::uint64_t expected = 0;
+        for (unsigned i = 0; i < 64; ++i) {
+            block[i] = random() % 3 == 0 ? ',' : static_cast<char>(random());
+            expected |= std::uint64_t { block[i] == ',' } << i;
+        }
+        ASSERT_EQ(recordloop_detail::commaMask(block), expected);
+        ASSERT_EQ(recordloop_detail::commaMaskOfWords(block), expected);
+    }
 }
 
 } // namespace
