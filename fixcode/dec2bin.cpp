@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 std::string dec2bin(int n)
 {
     if (n == 0)
@@ -190,6 +194,123 @@ std::string dec2binStr(int value, int width)
 
 namespace {
 
+// The low count bytes of a word, for a count from 0 to 8. Looked up: a shift
+// by a count in a register takes several instructions here.
+constexpr std::array<std::uint64_t, 9> lowBytesTable = [] {
+    std::array<std::uint64_t, 9> table {};
+    for (unsigned count = 1; count < table.size(); ++count)
+        table[count] = table[count - 1] << 8 | 0xFF;
+    return table;
+}();
+
+constexpr std::uint64_t lowBytes(unsigned count) { return lowBytesTable[count]; }
+
+#if defined(__SSE2__)
+
+// The weights of the digits of a plain number of at most eight characters
+// with its point at byte point (or none, at size) in its integer and its
+// fraction part: powers of ten, zero outside the part, for parts of at most
+// maxWeightedDigits digits.
+struct alignas(16) PartWeights {
+    std::array<std::int16_t, 8> integer;
+    std::array<std::int16_t, 8> fraction;
+};
+
+constexpr std::size_t maxWeightedDigits = 5;
+
+constexpr auto partWeights = [] {
+    std::array<std::array<PartWeights, 9>, 9> table {};
+    // The digits of [begin, end): the last one counts once, each before it ten
+    // times the next, as far as maxWeightedDigits of them.
+    const auto weigh = [](std::array<std::int16_t, 8>& weights, unsigned begin, unsigned end) {
+        int weight = 1;
+        for (unsigned byte = end; byte > begin && end - byte < maxWeightedDigits; --byte) {
+            weights[byte - 1] = static_cast<std::int16_t>(weight);
+            weight *= 10;
+        }
+    };
+    for (unsigned point = 0; point <= 8; ++point) {
+        for (unsigned size = point; size <= 8; ++size) {
+            weigh(table[point][size].integer, 0, point);
+            weigh(table[point][size].fraction, std::min(point + 1, size), size);
+        }
+    }
+    return table;
+}();
+
+// Writes the code of a plain number of at most eight characters, such as
+// -12.625 or -7: an optional minus sign, digits, and at most one point among
+// them. Its eight bytes are loaded at once (the record loop keeps them
+// readable), classified by vector comparisons and their digits weighted by
+// vector multiplication, without branches on where the sign, point and digits
+// fall, or on whether there is a point. Returns false, writing nothing, for any
+// other field, and for a part of more than maxWeightedDigits digits.
+inline bool encodeShortNumber(std::string_view field, char* code)
+{
+    const auto size = static_cast<unsigned>(field.size());
+    const __m128i text = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(field.data()));
+    const __m128i values = _mm_sub_epi8(text, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
+    const unsigned inField = (1U << size) - 1;
+    const auto digitBits = static_cast<unsigned>(_mm_movemask_epi8(isDigit)) & inField;
+    const auto pointBits
+        = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8('.'))))
+        & inField;
+    const unsigned minus = field[0] == '-' ? 1 : 0;
+    const unsigned others = inField & ~digitBits & ~pointBits & ~minus;
+    if ((others | (pointBits & (pointBits - 1))) != 0)
+        return false;
+    const bool hasPoint = pointBits != 0;
+    const auto point = static_cast<unsigned>(std::countr_zero(pointBits | ~inField));
+    // (Tested without a branch on whether there is a point.)
+    const unsigned longestPart = std::max(point - minus, size - std::min(point + 1, size));
+    if ((longestPart & (0U - unsigned { hasPoint })) > maxWeightedDigits)
+        return false;
+
+    // The parts: digit values widened to 16 bits, weighted and summed in pairs,
+    // then the pairs summed.
+    const __m128i digits = _mm_unpacklo_epi8(_mm_and_si128(values, isDigit), _mm_setzero_si128());
+    const PartWeights& weights = partWeights[point][size];
+    const __m128i integerSums = _mm_madd_epi16(
+        digits, _mm_load_si128(reinterpret_cast<const __m128i*>(weights.integer.data())));
+    const __m128i fractionSums = _mm_madd_epi16(
+        digits, _mm_load_si128(reinterpret_cast<const __m128i*>(weights.fraction.data())));
+    __m128i sums = _mm_add_epi32(_mm_unpacklo_epi32(integerSums, fractionSums),
+        _mm_unpackhi_epi32(integerSums, fractionSums));
+    sums = _mm_add_epi32(sums, _mm_unpackhi_epi64(sums, sums));
+    const auto integerPart = static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums));
+    const auto fractionPart
+        = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 4)));
+
+    // atof's value is below zero when a minus sign comes before any digit that
+    // is not zero.
+    const auto nonZeroBits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_and_si128(values, isDigit), _mm_setzero_si128())));
+    const unsigned negative = minus & unsigned { (nonZeroBits & inField) != 0 };
+
+    // Without a point the integer code is the text after the sign: on the right
+    // behind "0"s, or its first four characters when it is longer.
+    std::uint64_t word = 0;
+    std::memcpy(&word, field.data(), sizeof word);
+    const unsigned padding = integerWidth - std::min(size - minus, unsigned { integerWidth });
+    const auto textCode = static_cast<std::uint32_t>(
+        (word >> (8 * minus)) << (8 * padding) | (0x30303030U & lowBytes(padding)));
+    std::uint32_t integerCode = 0;
+    std::memcpy(&integerCode, alignedDigits<integerWidth>(integerTable, integerPart), integerWidth);
+    // Chosen without a branch: numbers with and without a point are mixed.
+    const std::uint32_t withPoint = 0U - std::uint32_t { hasPoint };
+    integerCode = (integerCode & withPoint) | (textCode & ~withPoint);
+
+    code[0] = static_cast<char>('0' + negative);
+    std::memcpy(code + 1, &integerCode, integerWidth);
+    std::memcpy(code + 1 + integerWidth, alignedDigits<fractionWidth>(fractionTable, fractionPart),
+        fractionWidth);
+    code[codeSize] = ' ';
+    return true;
+}
+
+#else
+
 // Bytes of a word, one bit each (the top bit of the byte).
 constexpr std::uint64_t highBits = 0x8080808080808080ULL;
 constexpr std::uint64_t everyByte = 0x0101010101010101ULL;
@@ -208,17 +329,6 @@ constexpr std::uint64_t nonDigitBytes(std::uint64_t word)
     const std::uint64_t aboveNine = (word & ~highBits) + 0x46 * everyByte;
     return (belowZero | aboveNine | word) & highBits;
 }
-
-// The low count bytes of a word, for a count from 0 to 8. Looked up: a shift
-// by a count in a register takes several instructions here.
-constexpr std::array<std::uint64_t, 9> lowBytesTable = [] {
-    std::array<std::uint64_t, 9> table {};
-    for (unsigned count = 1; count < table.size(); ++count)
-        table[count] = table[count - 1] << 8 | 0xFF;
-    return table;
-}();
-
-constexpr std::uint64_t lowBytes(unsigned count) { return lowBytesTable[count]; }
 
 // The value of the digits in bytes [begin, end) of digits, a word whose bytes
 // there hold a digit's value each (0 to 9): the run is moved to the top of the
@@ -328,6 +438,8 @@ inline bool encodeShortNumber(std::string_view field, char* code)
     code[codeSize] = ' ';
     return true;
 }
+
+#endif
 
 // Writes the code of any field into code. Kept out of line so that the common
 // paths of encodeField stay small enough to be compiled into the record scan.
