@@ -1,10 +1,13 @@
 #include "recordloop/recordloop.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
+#include <string_view>
 
 namespace {
 
@@ -13,11 +16,156 @@ constexpr const char* outputName = "bin.dat";
 
 // Reads of the input are this large: few system calls on files of hundreds of
 // megabytes, still small next to the memory a long record takes anyway.
-constexpr std::streamsize inputBufferSize = std::streamsize { 1 } << 20;
+constexpr std::size_t readSize = std::size_t { 1 } << 20;
 
-// The records are converted from a buffer this large to start with (it grows
-// for longer records): they are taken from the read buffer a piece at a time.
-constexpr std::size_t recordBufferSize = std::size_t { 1 } << 18;
+// A record that does not lie whole in one read is gathered in a buffer this
+// large to start with; it grows for longer records.
+constexpr std::size_t recordBufferSize = std::size_t { 1 } << 16;
+
+constexpr std::size_t pageSize = 4096;
+
+// Memory aligned to a page.
+struct PageAlignedDelete {
+    void operator()(char* memory) const
+    {
+        ::operator delete (memory, std::align_val_t { pageSize });
+    }
+};
+using PageAligned = std::unique_ptr<char, PageAlignedDelete>;
+
+PageAligned allocatePages(std::size_t size)
+{
+    return PageAligned(static_cast<char*>(::operator new (size, std::align_val_t { pageSize })));
+}
+
+// Where the loop gets its text: one piece at a time, as much as one read
+// brings, with recordSlack readable bytes on either side. A piece stays valid
+// until the next one is asked for.
+class TextSource {
+public:
+    TextSource() = default;
+    TextSource(const TextSource&) = delete;
+    TextSource& operator=(const TextSource&) = delete;
+    virtual ~TextSource() = default;
+
+    // Reads the next piece, empty at the end of the input. Returns false, with
+    // the system's reason in error, when the read fails.
+    virtual bool next(std::string_view& piece, int& error) = 0;
+};
+
+// The input file, read into a buffer of our own whose text the loop converts
+// where it lies: a record that is whole in one read is never copied.
+class InputFile final : public std::filebuf, public TextSource {
+public:
+    InputFile()
+        : buffer_(allocatePages(pageSize + readSize + pageSize))
+    {
+        // The stream reads one byte less than its buffer holds: one more makes
+        // every read a whole number of pages at a page boundary of the file and
+        // of the memory, which the system copies several times faster than a
+        // read that straddles pages. The page before is the slack before a piece.
+        char* const text = buffer_.get() + pageSize;
+        std::memset(text - recordSlack, 0, recordSlack);
+        pubsetbuf(text, static_cast<std::streamsize>(readSize + 1));
+    }
+
+    bool next(std::string_view& piece, int& error) override
+    {
+        // What was handed out last is used up, so the buffer is read into anew.
+        gbump(static_cast<int>(egptr() - gptr()));
+        try {
+            errno = 0;
+            if (traits_type::eq_int_type(underflow(), traits_type::eof())) {
+                piece = {};
+                return true;
+            }
+        } catch (const std::ios_base::failure&) {
+            error = errno;
+            return false;
+        }
+        std::memset(egptr(), 0, recordSlack);
+        piece = std::string_view(gptr(), static_cast<std::size_t>(egptr() - gptr()));
+        return true;
+    }
+
+private:
+    PageAligned buffer_;
+};
+
+// Any input stream, read into a buffer of our own.
+class StreamSource final : public TextSource {
+public:
+    explicit StreamSource(std::istream& input)
+        : input_(input)
+        , buffer_(std::make_unique_for_overwrite<char[]>(readSize + 2 * recordSlack))
+    {
+        std::memset(buffer_.get(), 0, recordSlack);
+    }
+
+    bool next(std::string_view& piece, int& error) override
+    {
+        // peek waits for input, as much as one read brings, without asking for
+        // more: a record is converted as soon as its line feed arrives.
+        errno = 0;
+        if (traits_type::eq_int_type(input_.peek(), traits_type::eof())) {
+            // A hard read error sets no end-of-file: it must end the run.
+            if (input_.bad()) {
+                error = errno;
+                return false;
+            }
+            piece = {};
+            return true;
+        }
+        char* const text = buffer_.get() + recordSlack;
+        const auto size = static_cast<std::size_t>(
+            input_.readsome(text, static_cast<std::streamsize>(readSize)));
+        std::memset(text + size, 0, recordSlack);
+        piece = std::string_view(text, size);
+        return true;
+    }
+
+private:
+    using traits_type = std::istream::traits_type;
+    std::istream& input_;
+    std::unique_ptr<char[]> buffer_;
+};
+
+// A record gathered from several pieces, with recordSlack bytes on either side.
+class RecordBuffer {
+public:
+    RecordBuffer() { reserve(recordBufferSize); }
+
+    std::string_view text() const { return { buffer_.get() + recordSlack, size_ }; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+
+    void append(std::string_view more)
+    {
+        if (size_ + more.size() > capacity_)
+            reserve(std::max(2 * capacity_, size_ + more.size()));
+        std::memcpy(buffer_.get() + recordSlack + size_, more.data(), more.size());
+        size_ += more.size();
+        std::memset(buffer_.get() + recordSlack + size_, 0, recordSlack);
+    }
+
+private:
+    void reserve(std::size_t capacity)
+    {
+        // Not cleared: only what is copied and appended is ever touched, so a
+        // long record costs no more memory than it has text.
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity + 2 * recordSlack);
+        if (buffer_)
+            std::memcpy(larger.get(), buffer_.get(), recordSlack + size_);
+        else
+            std::memset(larger.get(), 0, 2 * recordSlack);
+        buffer_ = std::move(larger);
+        capacity_ = capacity;
+    }
+
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
+};
 
 // Reports a failure on standard error in the usual "program: file: reason" form.
 // A stream can fail without the system giving a reason; that is still an error.
@@ -45,86 +193,78 @@ bool writeLine(std::ostream& output, const char* line, std::size_t size)
 
 } // namespace
 
-LinesEnd convertLines(
-    std::istream& input, std::ostream& output, RecordOperation convertRecord, int& error)
-{
-    // Records are converted where they were read, in a buffer with recordSlack
-    // bytes on either side of its text: zeros, or the neighbouring records.
-    std::size_t capacity = recordBufferSize;
-    auto buffer = std::make_unique_for_overwrite<char[]>(capacity + 2 * recordSlack);
-    std::memset(buffer.get(), 0, 2 * recordSlack);
-    char* text = buffer.get() + recordSlack;
-    std::size_t begin = 0; // the unconverted text is [begin, end)
-    std::size_t end = 0;
-    std::size_t scanned = 0; // [begin, scanned) holds no line feed
+namespace {
 
+// Converts every record of source into one line of output (see convertLines).
+LinesEnd convertPieces(
+    TextSource& source, std::ostream& output, RecordOperation convertRecord, int& error)
+{
     const auto line = std::make_unique_for_overwrite<char[]>(maxLineSize);
-    const auto convertUpTo = [&](std::size_t recordEnd) {
+    const auto convert = [&](std::string_view record) {
         OutputLine lineEnd = line.get();
-        convertRecord(std::string_view(text + begin, recordEnd - begin), lineEnd);
+        convertRecord(record, lineEnd);
         *lineEnd++ = '\n';
-        return writeLine(output, line.get(), static_cast<std::size_t>(lineEnd - line.get()));
+        if (writeLine(output, line.get(), static_cast<std::size_t>(lineEnd - line.get())))
+            return true;
+        error = errno;
+        return false;
     };
 
+    // The start of a record that the last piece ended inside.
+    RecordBuffer started;
     for (;;) {
-        if (const auto* feed
-            = static_cast<const char*>(std::memchr(text + scanned, '\n', end - scanned))) {
-            const auto recordEnd = static_cast<std::size_t>(feed - text);
-            if (!convertUpTo(recordEnd)) {
-                error = errno;
-                return LinesEnd::writeFailed;
-            }
-            begin = scanned = recordEnd + 1;
-            continue;
-        }
-        // No whole record is left: keep the start of the next one, make room and
-        // read on. A record longer than the buffer doubles it.
-        std::memmove(text, text + begin, end - begin);
-        end -= begin;
-        begin = 0;
-        scanned = end;
-        if (end == capacity) {
-            capacity *= 2;
-            auto larger = std::make_unique_for_overwrite<char[]>(capacity + 2 * recordSlack);
-            std::memcpy(larger.get(), buffer.get(), recordSlack + end);
-            buffer = std::move(larger);
-            text = buffer.get() + recordSlack;
-        }
-        // peek waits for input, as much as one read brings, without asking for
-        // more: a record is converted as soon as its line feed arrives.
-        errno = 0;
-        if (input.peek() == std::istream::traits_type::eof()) {
-            // A hard read error sets no end-of-file: it must end the run.
-            if (input.bad()) {
-                error = errno;
-                return LinesEnd::readFailed;
-            }
+        std::string_view piece;
+        if (!source.next(piece, error))
+            return LinesEnd::readFailed;
+        if (piece.empty())
             break;
+        const char* text = piece.data();
+        const char* const end = text + piece.size();
+        const auto nextFeed = [&] {
+            return static_cast<const char*>(
+                std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
+        };
+        const char* feed = nextFeed();
+        if (feed != nullptr && !started.empty()) {
+            started.append(std::string_view(text, static_cast<std::size_t>(feed - text)));
+            if (!convert(started.text()))
+                return LinesEnd::writeFailed;
+            started.clear();
+            text = feed + 1;
+            feed = nextFeed();
         }
-        end += static_cast<std::size_t>(
-            input.readsome(text + end, static_cast<std::streamsize>(capacity - end)));
-        std::memset(text + end, 0, recordSlack);
+        // Every record that lies whole in the piece is converted where it is.
+        for (; feed != nullptr; feed = nextFeed()) {
+            if (!convert(std::string_view(text, static_cast<std::size_t>(feed - text))))
+                return LinesEnd::writeFailed;
+            text = feed + 1;
+        }
+        started.append(std::string_view(text, static_cast<std::size_t>(end - text)));
     }
     // What follows the last line feed is one more record, possibly empty: every
     // line feed ends a line of output, and the end of the input ends one more.
-    if (!convertUpTo(end)) {
-        error = errno;
+    if (!convert(started.text()))
         return LinesEnd::writeFailed;
-    }
     return LinesEnd::inputEnded;
+}
+
+} // namespace
+
+LinesEnd convertLines(
+    std::istream& input, std::ostream& output, RecordOperation convertRecord, int& error)
+{
+    StreamSource source(input);
+    return convertPieces(source, output, convertRecord, error);
 }
 
 int runRecordLoop(const char* programName, RecordOperation convertRecord)
 {
-    const auto inputBuffer
-        = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(inputBufferSize));
-    std::ifstream input;
-    input.rdbuf()->pubsetbuf(inputBuffer.get(), inputBufferSize);
+    InputFile input;
 
     // Both files are opened before either is tested, so a missing input still
     // leaves an empty (truncated) output behind.
     errno = 0;
-    input.open(inputName, std::ios::binary);
+    input.open(inputName, std::ios::in | std::ios::binary);
     const int inputError = errno;
     errno = 0;
     std::ofstream output(outputName, std::ios::binary | std::ios::trunc);
@@ -139,7 +279,7 @@ int runRecordLoop(const char* programName, RecordOperation convertRecord)
     }
 
     int error = 0;
-    switch (convertLines(input, output, convertRecord, error)) {
+    switch (convertPieces(input, output, convertRecord, error)) {
     case LinesEnd::readFailed:
         return failRun(programName, inputName, error);
     case LinesEnd::writeFailed:
