@@ -205,6 +205,16 @@ constexpr std::array<std::uint64_t, 9> lowBytesTable = [] {
 
 constexpr std::uint64_t lowBytes(unsigned count) { return lowBytesTable[count]; }
 
+// The integer code of a number without a point, from word, its first eight
+// bytes in memory order from the low end: the text after the sign, on the right
+// behind "0"s, or its first four characters when it is longer.
+constexpr std::uint32_t textCode(std::uint64_t word, unsigned minus, unsigned size)
+{
+    const unsigned padding = integerWidth - std::min(size - minus, unsigned { integerWidth });
+    return static_cast<std::uint32_t>(
+        (word >> (8 * minus)) << (8 * padding) | (0x30303030U & lowBytes(padding)));
+}
+
 #if defined(__SSE2__)
 
 // The weights of the digits of a plain number of at most eight characters
@@ -288,18 +298,13 @@ inline bool encodeShortNumber(std::string_view field, char* code)
         _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_and_si128(values, isDigit), _mm_setzero_si128())));
     const unsigned negative = minus & unsigned { (nonZeroBits & inField) != 0 };
 
-    // Without a point the integer code is the text after the sign: on the right
-    // behind "0"s, or its first four characters when it is longer.
     std::uint64_t word = 0;
     std::memcpy(&word, field.data(), sizeof word);
-    const unsigned padding = integerWidth - std::min(size - minus, unsigned { integerWidth });
-    const auto textCode = static_cast<std::uint32_t>(
-        (word >> (8 * minus)) << (8 * padding) | (0x30303030U & lowBytes(padding)));
     std::uint32_t integerCode = 0;
     std::memcpy(&integerCode, alignedDigits<integerWidth>(integerTable, integerPart), integerWidth);
     // Chosen without a branch: numbers with and without a point are mixed.
     const std::uint32_t withPoint = 0U - std::uint32_t { hasPoint };
-    integerCode = (integerCode & withPoint) | (textCode & ~withPoint);
+    integerCode = (integerCode & withPoint) | (textCode(word, minus, size) & ~withPoint);
 
     code[0] = static_cast<char>('0' + negative);
     std::memcpy(code + 1, &integerCode, integerWidth);
@@ -415,11 +420,7 @@ inline bool encodeShortNumber(std::string_view field, char* code)
     const std::uint64_t digitBytes = mustBeDigits | (mustBeDigits - (mustBeDigits >> 7));
     const unsigned negative = minus & unsigned { (digits & digitBytes) != 0 };
 
-    // Without a point the integer code is the text after the sign: on the right
-    // behind "0"s, or its first four characters when it is longer.
-    const unsigned padding = integerWidth - std::min(size - minus, unsigned { integerWidth });
-    const auto text = static_cast<std::uint32_t>(
-        (word >> (8 * minus)) << (8 * padding) | (0x30303030U & lowBytes(padding)));
+    const std::uint32_t text = textCode(word, minus, size);
     std::uint32_t integerCode = 0;
     std::memcpy(
         &integerCode, alignedDigits<integerWidth>(integerTable, parts.integer), integerWidth);
@@ -476,6 +477,18 @@ inline bool encodeShortNumber(std::string_view field, char* code)
 
 } // namespace
 
+namespace {
+
+// The last count of four bytes, for counts from 0 to 4 (the rest unused).
+constexpr std::array<std::uint32_t, 8> lastBytes = [] {
+    std::array<std::uint32_t, 8> table {};
+    for (unsigned count = 1; count <= integerWidth; ++count)
+        table[count] = ~std::uint32_t { 0 } << (8 * (integerWidth - count));
+    return table;
+}();
+
+} // namespace
+
 void encodeField(std::string_view field, OutputLine& out)
 {
     char* const code = out;
@@ -491,14 +504,18 @@ void encodeField(std::string_view field, OutputLine& out)
     std::memcpy(&text, field.data() + size - integerWidth, integerWidth);
     if constexpr (std::endian::native == std::endian::big)
         text = reverseBytes(text);
-    // (For other lengths the result is unused, and the shift only kept in range.)
-    const std::uint32_t inField = ~std::uint32_t { 0 } << (8 * (integerWidth - size) & 31);
+    // (For other lengths the result is unused, and the index only kept in range.)
+    const std::uint32_t inField = lastBytes[size % lastBytes.size()];
     text = (text & inField) | (0x30303030U & ~inField);
-    // A byte is a digit when it is neither below "0" nor above "9" (nor above 0x7F).
-    const std::uint32_t belowZero = ~((text | 0x80808080U) - 0x30303030U);
-    const std::uint32_t aboveNine = (text & 0x7F7F7F7FU) + 0x46464646U;
-    const bool digits = ((belowZero | aboveNine | text) & 0x80808080U) == 0;
-    if ((size - 1 < integerWidth) & digits) {
+    // A byte that is not a digit sets its top bit in one of the three: above
+    // 0x7F, above "9" once 0x46 is added, below "0" once 0x30 is taken away. The
+    // carries and borrows of such a byte may spoil the bytes above it, never
+    // those below, so the lowest one always shows.
+    const std::uint32_t notDigits
+        = (text | (text + 0x46464646U) | (text - 0x30303030U)) & 0x80808080U;
+    // One test for the length and the digits together: mixed data would
+    // mispredict either of them.
+    if ((notDigits | std::uint32_t { size - 1 >= integerWidth }) == 0) {
         if constexpr (std::endian::native == std::endian::big)
             text = reverseBytes(text);
         std::memset(code, '0', codeSize);

@@ -20,8 +20,8 @@ void flagField(std::string_view field, OutputLine& out)
     // Compared without a branch, which would be mispredicted on every other
     // field of mixed data: the character at data() is always there to read (for
     // an empty field it is the comma or the end of the record's storage).
-    const unsigned zero = unsigned { field.size() == 1 } & unsigned { *field.data() == '0' };
-    *out++ = static_cast<char>('1' - zero);
+    const unsigned one = unsigned { field.size() != 1 } | unsigned { *field.data() != '0' };
+    *out++ = static_cast<char>('0' + one);
     *out++ = ',';
 }
 

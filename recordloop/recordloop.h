@@ -120,6 +120,16 @@ inline std::uint64_t commaMask(const char* bytes)
 #endif
 }
 
+// The number of bits set in mask, by halves, quarters and so on (a library
+// call on processors without an instruction for it).
+constexpr unsigned countBits(std::uint64_t mask)
+{
+    mask -= (mask >> 1) & 0x5555555555555555ULL;
+    mask = (mask & 0x3333333333333333ULL) + ((mask >> 2) & 0x3333333333333333ULL);
+    mask = (mask + (mask >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<unsigned>((mask * 0x0101010101010101ULL) >> 56);
+}
+
 // Hands the value fields of record to fieldOperation, at most
 // maxFieldsPerRecord of them, and returns how many it handed. Flattened: the
 // operation and what it calls are compiled into the scan (but for a rare path
@@ -161,7 +171,8 @@ template <FieldOperation fieldOperation>
             const auto fieldEndAt = [&] { return block + std::countr_zero(mask); };
             // Only a block that can reach the cap needs it tested field by field.
             if (fieldCount + 64 < maxFieldsPerRecord) {
-                for (; mask != 0; mask &= mask - 1, ++fieldCount)
+                fieldCount += countBits(mask);
+                for (; mask != 0; mask &= mask - 1)
                     handField(fieldEndAt());
             } else {
                 for (; mask != 0; mask &= mask - 1) {
