@@ -224,6 +224,9 @@ constexpr std::uint32_t textCode(std::uint64_t word, unsigned minus, unsigned si
 struct alignas(16) PartWeights {
     std::array<std::int16_t, 8> integer;
     std::array<std::int16_t, 8> fraction;
+    // Whether a part has more than maxWeightedDigits digits, without and with a
+    // minus sign before the number.
+    std::array<bool, 2> tooLong;
 };
 
 constexpr std::size_t maxWeightedDigits = 5;
@@ -241,8 +244,14 @@ constexpr auto partWeights = [] {
     };
     for (unsigned point = 0; point <= 8; ++point) {
         for (unsigned size = point; size <= 8; ++size) {
-            weigh(table[point][size].integer, 0, point);
-            weigh(table[point][size].fraction, std::min(point + 1, size), size);
+            PartWeights& weights = table[point][size];
+            weigh(weights.integer, 0, point);
+            weigh(weights.fraction, std::min(point + 1, size), size);
+            // (Without a point the integer part is not read, only its text.)
+            const bool longFraction = size - std::min(point + 1, size) > maxWeightedDigits;
+            for (unsigned minus = 0; minus < 2; ++minus)
+                weights.tooLong[minus]
+                    = point < size && (point - minus > maxWeightedDigits || longFraction);
         }
     }
     return table;
@@ -272,15 +281,13 @@ inline bool encodeShortNumber(std::string_view field, char* code)
         return false;
     const bool hasPoint = pointBits != 0;
     const auto point = static_cast<unsigned>(std::countr_zero(pointBits | ~inField));
-    // (Tested without a branch on whether there is a point.)
-    const unsigned longestPart = std::max(point - minus, size - std::min(point + 1, size));
-    if ((longestPart & (0U - unsigned { hasPoint })) > maxWeightedDigits)
+    const PartWeights& weights = partWeights[point][size];
+    if (weights.tooLong[minus])
         return false;
 
     // The parts: digit values widened to 16 bits, weighted and summed in pairs,
     // then the pairs summed.
     const __m128i digits = _mm_unpacklo_epi8(_mm_and_si128(values, isDigit), _mm_setzero_si128());
-    const PartWeights& weights = partWeights[point][size];
     const __m128i integerSums = _mm_madd_epi16(
         digits, _mm_load_si128(reinterpret_cast<const __m128i*>(weights.integer.data())));
     const __m128i fractionSums = _mm_madd_epi16(
