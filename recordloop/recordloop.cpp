@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -182,14 +183,64 @@ int failRun(const char* programName, const char* what, int error)
     return 1;
 }
 
-// Writes one finished line with a single write and hands it to the system now,
-// so a reader of the output sees whole lines as soon as each record is done.
-bool writeLine(std::ostream& output, const char* line, std::size_t size)
-{
-    output.write(line, static_cast<std::streamsize>(size));
-    output.flush();
-    return output.good();
-}
+// Where the loop puts its lines.
+class LineSink {
+public:
+    LineSink() = default;
+    LineSink(const LineSink&) = delete;
+    LineSink& operator=(const LineSink&) = delete;
+    virtual ~LineSink() = default;
+
+    // Writes one finished line with a single write and hands it to the system
+    // now, so a reader of the output sees whole lines as soon as each record is
+    // done. Returns false, with errno set, when the write fails.
+    virtual bool write(const char* line, std::size_t size) = 0;
+};
+
+// Any output stream.
+class StreamSink final : public LineSink {
+public:
+    explicit StreamSink(std::ostream& output)
+        : output_(output)
+    {
+    }
+
+    bool write(const char* line, std::size_t size) override
+    {
+        output_.write(line, static_cast<std::streamsize>(size));
+        output_.flush();
+        return output_.good();
+    }
+
+private:
+    std::ostream& output_;
+};
+
+// The output file, written without a buffer of its own: every line is one
+// plain write of the line where it was built.
+class OutputFile final : public LineSink {
+public:
+    // Opens (and truncates) the file; false, with errno set, when it does not open.
+    bool open(const char* name)
+    {
+        file_.reset(std::fopen(name, "wb"));
+        return file_ != nullptr && std::setvbuf(file_.get(), nullptr, _IONBF, 0) == 0;
+    }
+
+    bool write(const char* line, std::size_t size) override
+    {
+        return std::fwrite(line, 1, size, file_.get()) == size;
+    }
+
+    // Closes the file; false, with errno set, when that fails.
+    bool close() { return std::fclose(file_.release()) == 0; }
+
+private:
+    struct Close {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, Close> file_;
+};
 
 } // namespace
 
@@ -197,14 +248,14 @@ namespace {
 
 // Converts every record of source into one line of output (see convertLines).
 LinesEnd convertPieces(
-    TextSource& source, std::ostream& output, RecordOperation convertRecord, int& error)
+    TextSource& source, LineSink& output, RecordOperation convertRecord, int& error)
 {
     const auto line = std::make_unique_for_overwrite<char[]>(maxLineSize);
     const auto convert = [&](std::string_view record) {
         OutputLine lineEnd = line.get();
         convertRecord(record, lineEnd);
         *lineEnd++ = '\n';
-        if (writeLine(output, line.get(), static_cast<std::size_t>(lineEnd - line.get())))
+        if (output.write(line.get(), static_cast<std::size_t>(lineEnd - line.get())))
             return true;
         error = errno;
         return false;
@@ -254,7 +305,8 @@ LinesEnd convertLines(
     std::istream& input, std::ostream& output, RecordOperation convertRecord, int& error)
 {
     StreamSource source(input);
-    return convertPieces(source, output, convertRecord, error);
+    StreamSink sink(output);
+    return convertPieces(source, sink, convertRecord, error);
 }
 
 int runRecordLoop(const char* programName, RecordOperation convertRecord)
@@ -267,9 +319,10 @@ int runRecordLoop(const char* programName, RecordOperation convertRecord)
     input.open(inputName, std::ios::in | std::ios::binary);
     const int inputError = errno;
     errno = 0;
-    std::ofstream output(outputName, std::ios::binary | std::ios::trunc);
+    OutputFile output;
+    const bool outputOpen = output.open(outputName);
     const int outputError = errno;
-    if (!input.is_open() || !output.is_open()) {
+    if (!input.is_open() || !outputOpen) {
         std::cout << "File open failed.\n" << std::flush;
         if (!input.is_open())
             warn(programName, inputName, inputError);
@@ -289,10 +342,9 @@ int runRecordLoop(const char* programName, RecordOperation convertRecord)
     }
 
     input.close();
-    // Buffered output can fail as late as the close.
+    // Some file systems report a failed write only at the close.
     errno = 0;
-    output.close();
-    if (output.fail())
+    if (!output.close())
         return failRun(programName, outputName, errno);
 
     std::cout << "Over!\n" << std::flush;
