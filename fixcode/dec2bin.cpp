@@ -221,7 +221,8 @@ constexpr std::uint32_t textCode(std::uint64_t word, unsigned minus, unsigned si
 // with its point at byte point (or none, at size) in its integer and its
 // fraction part: powers of ten, zero outside the part, for parts of at most
 // maxWeightedDigits digits.
-struct alignas(16) PartWeights {
+// (A whole cache line each, in rows of 16, so that finding one is two shifts.)
+struct alignas(64) PartWeights {
     std::array<std::int16_t, 8> integer;
     std::array<std::int16_t, 8> fraction;
     // Whether a part has more than maxWeightedDigits digits, without and with a
@@ -232,7 +233,7 @@ struct alignas(16) PartWeights {
 constexpr std::size_t maxWeightedDigits = 5;
 
 constexpr auto partWeights = [] {
-    std::array<std::array<PartWeights, 9>, 9> table {};
+    std::array<std::array<PartWeights, 16>, 9> table {};
     // The digits of [begin, end): the last one counts once, each before it ten
     // times the next, as far as maxWeightedDigits of them.
     const auto weigh = [](std::array<std::int16_t, 8>& weights, unsigned begin, unsigned end) {
@@ -247,11 +248,9 @@ constexpr auto partWeights = [] {
             PartWeights& weights = table[point][size];
             weigh(weights.integer, 0, point);
             weigh(weights.fraction, std::min(point + 1, size), size);
-            // (Without a point the integer part is not read, only its text.)
             const bool longFraction = size - std::min(point + 1, size) > maxWeightedDigits;
             for (unsigned minus = 0; minus < 2; ++minus)
-                weights.tooLong[minus]
-                    = point < size && (point - minus > maxWeightedDigits || longFraction);
+                weights.tooLong[minus] = point - minus > maxWeightedDigits || longFraction;
         }
     }
     return table;
@@ -300,10 +299,8 @@ inline bool encodeShortNumber(std::string_view field, char* code)
         = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 4)));
 
     // atof's value is below zero when a minus sign comes before any digit that
-    // is not zero.
-    const auto nonZeroBits = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_and_si128(values, isDigit), _mm_setzero_si128())));
-    const unsigned negative = minus & unsigned { (nonZeroBits & inField) != 0 };
+    // is not zero: every digit is weighed.
+    const unsigned negative = minus & unsigned { (integerPart | fractionPart) != 0 };
 
     std::uint64_t word = 0;
     std::memcpy(&word, field.data(), sizeof word);
