@@ -2,7 +2,7 @@
 # Times fixcode and flagrow on generated data sets beside the syscall floor and
 # prints a table of medians. Not a test: the figures depend on the machine.
 #
-#   bench/run.sh [runs]     the four data sets, each program run `runs` times (7)
+#   bench/run.sh [runs]     the four data sets, each program run `runs` times (11)
 #   bench/run.sh memory     peak memory of both programs on a 1 GB input
 #
 # BENCH_DIR: where the data sets go (default: a new temporary directory, removed
@@ -32,5 +32,5 @@ if [ "${1:-}" = memory ]; then
   # 600,000 pixel rows: about 1.1 GB of input.
   "$build/bench/runbench" "${args[@]}" --dir "$dir/memory" --sets pixels --rows 600000 --runs 1
 else
-  "$build/bench/runbench" "${args[@]}" --dir "$dir" --runs "${1:-7}"
+  "$build/bench/runbench" "${args[@]}" --dir "$dir" --runs "${1:-11}"
 fi

@@ -81,7 +81,7 @@ std::vector<std::string> split(const std::string& list)
 
 int main(int argc, char** argv)
 {
-    std::map<std::string, std::string> options { { "--runs", "7" },
+    std::map<std::string, std::string> options { { "--runs", "11" },
         { "--sets", "pixels,decimals,short,wide" } };
     for (int i = 1; i + 1 < argc; i += 2)
         options[argv[i]] = argv[i + 1];

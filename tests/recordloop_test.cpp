@@ -119,6 +119,19 @@ TEST_F(RecordLoop, EqualsReferenceOnLargeInput)
     EXPECT_EQ(convert(input), expected);
 }
 
+// A line feed just before, at and just after the end of a read (the loop reads
+// a mebibyte at a time) splits the records there and nowhere else.
+TEST_F(RecordLoop, SplitsRecordsAtReadBoundaries)
+{
+    constexpr std::size_t readSize = std::size_t { 1 } << 20;
+    for (std::size_t feedAt = readSize - 3; feedAt <= readSize + 2; ++feedAt) {
+        SCOPED_TRACE(feedAt);
+        const std::string filler = "f," + std::string(feedAt - 2, 'x');
+        EXPECT_EQ(
+            convert(filler + "\n7,1,2\n\n,"), trace(filler.substr(2)) + "#1\n[1][2]#2\n#0\n[]#1\n");
+    }
+}
+
 // Both ways of finding the commas of a block, against a byte-by-byte count, on
 // blocks of every byte value with commas in every position.
 TEST(CommaMask, EqualsBytewiseSearch)
