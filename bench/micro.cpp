@@ -58,10 +58,17 @@ void convert(benchmark::State& state, bool decimals)
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The scan alone: an operation that only looks at each field's length, so
+// that the walk over the fields is all that is measured.
+void lookAtField(std::string_view field, OutputLine& out) { out += field.size() & 1; }
+void endNothing(unsigned /*fieldCount*/, OutputLine& /*out*/) { }
+
+void scanPixels(benchmark::State& state) { convert<lookAtField, endNothing>(state, false); }
 void fixcodePixels(benchmark::State& state) { convert<encodeField, endCodeRecord>(state, false); }
 void fixcodeDecimals(benchmark::State& state) { convert<encodeField, endCodeRecord>(state, true); }
 void flagrowPixels(benchmark::State& state) { convert<flagField, padFlagRow>(state, false); }
 
+BENCHMARK(scanPixels);
 BENCHMARK(fixcodePixels);
 BENCHMARK(fixcodeDecimals);
 BENCHMARK(flagrowPixels);
