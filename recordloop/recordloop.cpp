@@ -84,6 +84,13 @@ public:
             error = errno;
             return false;
         }
+        // The text is converted in place only if it is in our buffer, where the
+        // slack around it is ours too (a stream is free to read elsewhere).
+        const char* const text = buffer_.get() + pageSize;
+        if (gptr() < text || egptr() > text + readSize + 1) {
+            error = EIO;
+            return false;
+        }
         std::memset(egptr(), 0, recordSlack);
         piece = std::string_view(gptr(), static_cast<std::size_t>(egptr() - gptr()));
         return true;
