@@ -1,6 +1,9 @@
 #include "flagrow/2bin.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -21,8 +24,12 @@ void flagField(std::string_view field, OutputLine& out)
     // field of mixed data: the character at data() is always there to read (for
     // an empty field it is the comma or the end of the record's storage).
     const unsigned one = unsigned { field.size() != 1 } | unsigned { *field.data() != '0' };
-    *out++ = static_cast<char>('0' + one);
-    *out++ = ',';
+    // The flag and its comma in one store: on the pixel data the stores, two a
+    // field, were what the loop waited on.
+    constexpr bool little = std::endian::native == std::endian::little;
+    const auto flag = static_cast<std::uint16_t>(little ? 0x2C30 + one : 0x302C + (one << 8));
+    std::memcpy(out, &flag, sizeof flag);
+    out += sizeof flag;
 }
 
 void padFlagRow(unsigned fieldCount, OutputLine& out)
