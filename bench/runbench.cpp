@@ -120,12 +120,20 @@ int main(int argc, char** argv)
             long peakKiB = 0;
             runOnce({ options["--" + program] }, dir); // warm-up: file cache, page tables
             for (int run = 0; run < runs; ++run) {
+                // Which of the pair goes first alternates, so that a machine
+                // growing slower or faster favours neither.
+                const bool floorFirst = haveFloor && run % 2 == 1;
+                double floorSeconds = 0;
+                if (floorFirst)
+                    floorSeconds = runOnce({ options["--floor"], program }, dir).seconds;
                 const Sample sample = runOnce({ options["--" + program] }, dir);
+                if (haveFloor && !floorFirst)
+                    floorSeconds = runOnce({ options["--floor"], program }, dir).seconds;
                 times.push_back(sample.seconds);
                 peakKiB = std::max(peakKiB, sample.peakKiB);
                 if (haveFloor) {
-                    floorTimes.push_back(runOnce({ options["--floor"], program }, dir).seconds);
-                    ratios.push_back(sample.seconds / floorTimes.back());
+                    floorTimes.push_back(floorSeconds);
+                    ratios.push_back(sample.seconds / floorSeconds);
                 }
             }
             const double seconds = median(times);
