@@ -86,13 +86,6 @@ template <std::size_t width> void putDigits(char* out, const DigitTable<width>& 
     return text >> 24 | (text >> 8 & 0xFF00U) | (text << 8 & 0xFF0000U) | text << 24;
 }
 
-// word with its eight bytes in the opposite order.
-[[maybe_unused]] constexpr std::uint64_t reverseWord(std::uint64_t word)
-{
-    return std::uint64_t { reverseBytes(static_cast<std::uint32_t>(word)) } << 32
-        | reverseBytes(static_cast<std::uint32_t>(word >> 32));
-}
-
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -302,8 +295,7 @@ inline bool encodeShortNumber(std::string_view field, char* code)
     // is not zero: every digit is weighed.
     const unsigned negative = minus & unsigned { (integerPart | fractionPart) != 0 };
 
-    std::uint64_t word = 0;
-    std::memcpy(&word, field.data(), sizeof word);
+    const std::uint64_t word = wordAt(field.data());
     std::uint32_t integerCode = 0;
     std::memcpy(&integerCode, alignedDigits<integerWidth>(integerTable, integerPart), integerWidth);
     // Chosen without a branch: numbers with and without a point are mixed.
@@ -323,13 +315,6 @@ inline bool encodeShortNumber(std::string_view field, char* code)
 // Bytes of a word, one bit each (the top bit of the byte).
 constexpr std::uint64_t highBits = 0x8080808080808080ULL;
 constexpr std::uint64_t everyByte = 0x0101010101010101ULL;
-
-// The top bit of every byte of word that is zero.
-constexpr std::uint64_t zeroBytes(std::uint64_t word)
-{
-    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
-    return ~(((word & low7) + low7) | word | low7);
-}
 
 // The top bit of every byte of word that is not an ASCII digit.
 constexpr std::uint64_t nonDigitBytes(std::uint64_t word)
@@ -399,12 +384,8 @@ NumberParts numberParts(std::uint64_t digits, unsigned integerBegin, unsigned po
 inline bool encodeShortNumber(std::string_view field, char* code)
 {
     const auto size = static_cast<unsigned>(field.size());
-    std::uint64_t word = 0;
-    std::memcpy(&word, field.data(), sizeof word);
-    if constexpr (std::endian::native == std::endian::big)
-        word = reverseWord(word);
     const std::uint64_t inField = lowBytes(size);
-    word &= inField;
+    const std::uint64_t word = wordAt(field.data()) & inField;
     const unsigned minus = (word & 0xFF) == '-' ? 1 : 0;
     const std::uint64_t points = zeroBytes(word ^ '.' * everyByte) & inField & highBits;
     const std::uint64_t mustBeDigits

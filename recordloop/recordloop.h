@@ -61,30 +61,35 @@ LinesEnd convertLines(
 // programName prefixes the diagnostics on standard error.
 int runRecordLoop(const char* programName, RecordOperation convertRecord);
 
-namespace recordloop_detail {
-
-// word with its eight bytes in the opposite order.
-constexpr std::uint64_t reverseBytes(std::uint64_t word)
+// Eight bytes from bytes (which the slack keeps readable around a field) as one
+// word, byte i of the text as byte i of the word counted from the low end.
+inline std::uint64_t wordAt(const char* bytes)
 {
-    std::uint64_t reversed = 0;
-    for (unsigned i = 0; i < 8; ++i, word >>= 8)
-        reversed = reversed << 8 | (word & 0xFF);
-    return reversed;
-}
-
-// The commas among eight bytes of a record: the high bit of each byte that is
-// one, and no other bit (the exact form of the zero-byte test).
-inline std::uint64_t commaBits(const char* bytes)
-{
-    constexpr std::uint64_t commas = 0x2C2C2C2C2C2C2C2CULL;
-    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
     std::uint64_t word = 0;
     std::memcpy(&word, bytes, sizeof word);
-    // Byte i of the record must be byte i of the word, counted from the low end.
-    if constexpr (std::endian::native == std::endian::big)
-        word = reverseBytes(word);
-    const std::uint64_t x = word ^ commas;
-    return ~(((x & low7) + low7) | x | low7);
+    if constexpr (std::endian::native == std::endian::big) {
+        std::uint64_t reversed = 0;
+        for (unsigned i = 0; i < 8; ++i, word >>= 8)
+            reversed = reversed << 8 | (word & 0xFF);
+        word = reversed;
+    }
+    return word;
+}
+
+// The top bit of every byte of word that is zero, and no other bit (the exact
+// form of the zero-byte test).
+constexpr std::uint64_t zeroBytes(std::uint64_t word)
+{
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((word & low7) + low7) | word | low7);
+}
+
+namespace recordloop_detail {
+
+// The commas among eight bytes of a record: the top bit of each byte that is one.
+inline std::uint64_t commaBits(const char* bytes)
+{
+    return zeroBytes(wordAt(bytes) ^ 0x2C2C2C2C2C2C2C2CULL);
 }
 
 // The commas among 64 bytes of a record, bit i for byte i, eight bytes at a
