@@ -56,15 +56,22 @@ template <std::size_t width> constexpr DigitTable<width> makeDigitTable()
 constexpr DigitTable<integerWidth> integerTable = makeDigitTable<integerWidth>();
 constexpr DigitTable<fractionWidth> fractionTable = makeDigitTable<fractionWidth>();
 
-// The aligned digits of a magnitude: a value of width bits or more shows only
-// its leading width bits, which the table holds as a value of exactly width bits.
-template <std::size_t width>
-const char* alignedDigits(const DigitTable<width>& table, std::uint32_t magnitude)
+// Where a magnitude's aligned digits are in the table of its width: a value of
+// width bits or more shows only its leading width bits, which the table holds
+// as a value of exactly width bits.
+template <std::size_t width> constexpr std::uint32_t alignedIndex(std::uint32_t magnitude)
 {
     // (bit_width(magnitude | 1) gives the same excess and spares the test for zero.)
     const int excess
         = std::max(0, static_cast<int>(std::bit_width(magnitude | 1)) - static_cast<int>(width));
-    return table[magnitude >> excess].data();
+    return magnitude >> excess;
+}
+
+// The aligned digits of a magnitude.
+template <std::size_t width>
+const char* alignedDigits(const DigitTable<width>& table, std::uint32_t magnitude)
+{
+    return table[alignedIndex<width>(magnitude)].data();
 }
 
 // Writes dec2binStr(value, width) to out. A negative value's digits are "0"
@@ -187,25 +194,33 @@ std::string dec2binStr(int value, int width)
 
 namespace {
 
-// The low count bytes of a word, for a count from 0 to 8. Looked up: a shift
-// by a count in a register takes several instructions here.
-constexpr std::array<std::uint64_t, 9> lowBytesTable = [] {
-    std::array<std::uint64_t, 9> table {};
-    for (unsigned count = 1; count < table.size(); ++count)
-        table[count] = table[count - 1] << 8 | 0xFF;
-    return table;
+// The integer codes of the short numbers, one table for both kinds so that a
+// number's kind picks an index rather than a code: first the aligned digits of
+// every integer part of a number with a point (below 2^4 once aligned), then
+// the code of every number of up to maxTextDigits digits without a point, its
+// text on the right behind "0"s, which is its value in four decimal digits.
+constexpr std::uint32_t maxTextDigits = 3;
+constexpr std::uint32_t textValueCount = 1000; // the values of maxTextDigits digits
+constexpr std::uint32_t textCodesStart = std::uint32_t { 1 } << integerWidth;
+
+constexpr auto shortIntegerCodes = [] {
+    std::array<std::array<char, integerWidth>, textCodesStart + textValueCount> codes {};
+    for (std::uint32_t index = 0; index < textCodesStart; ++index)
+        codes[index] = integerTable[index];
+    for (std::uint32_t value = 0; value < textValueCount; ++value)
+        codes[textCodesStart + value] = { '0', static_cast<char>('0' + value / 100),
+            static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10) };
+    return codes;
 }();
 
-constexpr std::uint64_t lowBytes(unsigned count) { return lowBytesTable[count]; }
-
-// The integer code of a number without a point, from word, its first eight
-// bytes in memory order from the low end: the text after the sign, on the right
-// behind "0"s, or its first four characters when it is longer.
-constexpr std::uint32_t textCode(std::uint64_t word, unsigned minus, unsigned size)
+// The integer code of a short number whose integer part (all of its digits when
+// it has no point) is worth integerPart. Chosen without a branch: numbers with
+// and without a point are mixed.
+inline const char* shortIntegerCode(bool hasPoint, std::uint32_t integerPart)
 {
-    const unsigned padding = integerWidth - std::min(size - minus, unsigned { integerWidth });
-    return static_cast<std::uint32_t>(
-        (word >> (8 * minus)) << (8 * padding) | (0x30303030U & lowBytes(padding)));
+    const std::uint32_t index
+        = hasPoint ? alignedIndex<integerWidth>(integerPart) : textCodesStart + integerPart;
+    return shortIntegerCodes[index].data();
 }
 
 #if defined(__SSE2__)
@@ -218,7 +233,7 @@ constexpr std::uint32_t textCode(std::uint64_t word, unsigned minus, unsigned si
 struct alignas(64) PartWeights {
     std::array<std::int16_t, 8> integer;
     std::array<std::int16_t, 8> fraction;
-    // Whether a part has more than maxWeightedDigits digits, without and with a
+    // Whether a part has more digits than this path reads, without and with a
     // minus sign before the number.
     std::array<bool, 2> tooLong;
 };
@@ -242,8 +257,10 @@ constexpr auto partWeights = [] {
             weigh(weights.integer, 0, point);
             weigh(weights.fraction, std::min(point + 1, size), size);
             const bool longFraction = size - std::min(point + 1, size) > maxWeightedDigits;
+            // (Without a point, the point's place is the end.)
+            const unsigned integerLimit = point == size ? maxTextDigits : maxWeightedDigits;
             for (unsigned minus = 0; minus < 2; ++minus)
-                weights.tooLong[minus] = point - minus > maxWeightedDigits || longFraction;
+                weights.tooLong[minus] = point - minus > integerLimit || longFraction;
         }
     }
     return table;
@@ -255,7 +272,8 @@ constexpr auto partWeights = [] {
 // readable), classified by vector comparisons and their digits weighted by
 // vector multiplication, without branches on where the sign, point and digits
 // fall, or on whether there is a point. Returns false, writing nothing, for any
-// other field, and for a part of more than maxWeightedDigits digits.
+// other field, for a part of more than maxWeightedDigits digits and for more
+// than maxTextDigits digits without a point.
 inline bool encodeShortNumber(std::string_view field, char* code)
 {
     const auto size = static_cast<unsigned>(field.size());
@@ -295,15 +313,8 @@ inline bool encodeShortNumber(std::string_view field, char* code)
     // is not zero: every digit is weighed.
     const unsigned negative = minus & unsigned { (integerPart | fractionPart) != 0 };
 
-    const std::uint64_t word = wordAt(field.data());
-    std::uint32_t integerCode = 0;
-    std::memcpy(&integerCode, alignedDigits<integerWidth>(integerTable, integerPart), integerWidth);
-    // Chosen without a branch: numbers with and without a point are mixed.
-    const std::uint32_t withPoint = 0U - std::uint32_t { hasPoint };
-    integerCode = (integerCode & withPoint) | (textCode(word, minus, size) & ~withPoint);
-
     code[0] = static_cast<char>('0' + negative);
-    std::memcpy(code + 1, &integerCode, integerWidth);
+    std::memcpy(code + 1, shortIntegerCode(hasPoint, integerPart), integerWidth);
     std::memcpy(code + 1 + integerWidth, alignedDigits<fractionWidth>(fractionTable, fractionPart),
         fractionWidth);
     code[codeSize] = ' ';
@@ -311,6 +322,17 @@ inline bool encodeShortNumber(std::string_view field, char* code)
 }
 
 #else
+
+// The low count bytes of a word, for a count from 0 to 8. Looked up: a shift
+// by a count in a register takes several instructions here.
+constexpr std::array<std::uint64_t, 9> lowBytesTable = [] {
+    std::array<std::uint64_t, 9> table {};
+    for (unsigned count = 1; count < table.size(); ++count)
+        table[count] = table[count - 1] << 8 | 0xFF;
+    return table;
+}();
+
+constexpr std::uint64_t lowBytes(unsigned count) { return lowBytesTable[count]; }
 
 // Bytes of a word, one bit each (the top bit of the byte).
 constexpr std::uint64_t highBits = 0x8080808080808080ULL;
@@ -380,7 +402,7 @@ NumberParts numberParts(std::uint64_t digits, unsigned integerBegin, unsigned po
 // them. Its eight bytes are loaded at once (the record loop keeps them
 // readable) and checked and read without branches on where the sign, point and
 // digits fall, or on whether there is a point. Returns false, writing nothing,
-// for any other field.
+// for any other field and for more than maxTextDigits digits without a point.
 inline bool encodeShortNumber(std::string_view field, char* code)
 {
     const auto size = static_cast<unsigned>(field.size());
@@ -390,9 +412,10 @@ inline bool encodeShortNumber(std::string_view field, char* code)
     const std::uint64_t points = zeroBytes(word ^ '.' * everyByte) & inField & highBits;
     const std::uint64_t mustBeDigits
         = inField & highBits & ~points & ~(std::uint64_t { minus } << 7);
-    if (((points & (points - 1)) | (nonDigitBytes(word) & mustBeDigits)) != 0)
-        return false;
     const bool hasPoint = points != 0;
+    const bool longText = !hasPoint && size - minus > maxTextDigits;
+    if (((points & (points - 1)) | (nonDigitBytes(word) & mustBeDigits)) != 0 || longText)
+        return false;
     // Without a point the fraction is empty (and the integer part unused).
     constexpr std::uint64_t lastByte = std::uint64_t { 0x80 } << 56;
     const unsigned point
@@ -405,20 +428,8 @@ inline bool encodeShortNumber(std::string_view field, char* code)
     const std::uint64_t digitBytes = mustBeDigits | (mustBeDigits - (mustBeDigits >> 7));
     const unsigned negative = minus & unsigned { (digits & digitBytes) != 0 };
 
-    const std::uint32_t text = textCode(word, minus, size);
-    std::uint32_t integerCode = 0;
-    std::memcpy(
-        &integerCode, alignedDigits<integerWidth>(integerTable, parts.integer), integerWidth);
-    if constexpr (std::endian::native == std::endian::big)
-        integerCode = reverseBytes(integerCode);
-    // Chosen without a branch: numbers with and without a point are mixed.
-    const std::uint32_t withPoint = 0U - std::uint32_t { hasPoint };
-    integerCode = (integerCode & withPoint) | (text & ~withPoint);
-    if constexpr (std::endian::native == std::endian::big)
-        integerCode = reverseBytes(integerCode);
-
     code[0] = static_cast<char>('0' + negative);
-    std::memcpy(code + 1, &integerCode, integerWidth);
+    std::memcpy(code + 1, shortIntegerCode(hasPoint, parts.integer), integerWidth);
     std::memcpy(code + 1 + integerWidth,
         alignedDigits<fractionWidth>(fractionTable, parts.fraction), fractionWidth);
     code[codeSize] = ' ';
