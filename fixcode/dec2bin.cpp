@@ -56,15 +56,30 @@ template <std::size_t width> constexpr DigitTable<width> makeDigitTable()
 constexpr DigitTable<integerWidth> integerTable = makeDigitTable<integerWidth>();
 constexpr DigitTable<fractionWidth> fractionTable = makeDigitTable<fractionWidth>();
 
+// How far a value whose top bit is bit top lies beyond width bits. Looked up,
+// which takes fewer instructions than the difference and its clamp to zero.
+template <std::size_t width>
+constexpr std::array<std::uint8_t, 32> excessOfTopBit = [] {
+    std::array<std::uint8_t, 32> excess {};
+    for (std::size_t top = width; top < excess.size(); ++top)
+        excess[top] = static_cast<std::uint8_t>(top + 1 - width);
+    return excess;
+}();
+
 // Where a magnitude's aligned digits are in the table of its width: a value of
 // width bits or more shows only its leading width bits, which the table holds
 // as a value of exactly width bits.
+template <std::size_t width> constexpr std::uint32_t excessOf(std::uint32_t magnitude)
+{
+    // (The top bit of magnitude | 1 gives the same excess and spares the test
+    // for zero.)
+    const auto top = static_cast<std::size_t>(31 ^ std::countl_zero(magnitude | 1));
+    return excessOfTopBit<width>[top];
+}
+
 template <std::size_t width> constexpr std::uint32_t alignedIndex(std::uint32_t magnitude)
 {
-    // (bit_width(magnitude | 1) gives the same excess and spares the test for zero.)
-    const int excess
-        = std::max(0, static_cast<int>(std::bit_width(magnitude | 1)) - static_cast<int>(width));
-    return magnitude >> excess;
+    return magnitude >> excessOf<width>(magnitude);
 }
 
 // The aligned digits of a magnitude.
@@ -213,14 +228,25 @@ constexpr auto shortIntegerCodes = [] {
     return codes;
 }();
 
-// The integer code of a short number whose integer part (all of its digits when
-// it has no point) is worth integerPart. Chosen without a branch: numbers with
-// and without a point are mixed.
+// How a short number's integer code is found among shortIntegerCodes from the
+// value of its integer part (all of its digits when it has no point): by the
+// part's aligned digits with a point, by its text without one. The two ways are
+// taken without a branch: numbers with and without a point are mixed.
+struct IntegerCodeLookup {
+    std::uint32_t excessMask;
+    std::uint32_t start;
+};
+
+constexpr std::array<IntegerCodeLookup, 2> integerCodeLookups {
+    IntegerCodeLookup { .excessMask = 0, .start = textCodesStart }, // without a point
+    IntegerCodeLookup { .excessMask = ~0U, .start = 0 }, // with a point
+};
+
 inline const char* shortIntegerCode(bool hasPoint, std::uint32_t integerPart)
 {
-    const std::uint32_t index
-        = hasPoint ? alignedIndex<integerWidth>(integerPart) : textCodesStart + integerPart;
-    return shortIntegerCodes[index].data();
+    const IntegerCodeLookup& lookup = integerCodeLookups[hasPoint ? 1 : 0];
+    const std::uint32_t excess = excessOf<integerWidth>(integerPart) & lookup.excessMask;
+    return shortIntegerCodes[(integerPart >> excess) + lookup.start].data();
 }
 
 #if defined(__SSE2__)
