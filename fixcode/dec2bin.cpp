@@ -66,9 +66,8 @@ constexpr std::array<std::uint8_t, 32> excessOfTopBit = [] {
     return excess;
 }();
 
-// Where a magnitude's aligned digits are in the table of its width: a value of
-// width bits or more shows only its leading width bits, which the table holds
-// as a value of exactly width bits.
+// How many low bits of a magnitude its aligned digits drop: a value of width
+// bits or more shows only its leading width bits.
 template <std::size_t width> constexpr std::uint32_t excessOf(std::uint32_t magnitude)
 {
     // (The top bit of magnitude | 1 gives the same excess and spares the test
@@ -77,6 +76,8 @@ template <std::size_t width> constexpr std::uint32_t excessOf(std::uint32_t magn
     return excessOfTopBit<width>[top];
 }
 
+// Where a magnitude's aligned digits are in the table of its width, which holds
+// them as a value of at most width bits.
 template <std::size_t width> constexpr std::uint32_t alignedIndex(std::uint32_t magnitude)
 {
     return magnitude >> excessOf<width>(magnitude);
