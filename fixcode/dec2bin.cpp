@@ -498,10 +498,6 @@ inline bool encodeShortNumber(std::string_view field, char* code)
     putDigits<fractionWidth>(integerCode + integerWidth, fractionTable, fractionPart);
 }
 
-} // namespace
-
-namespace {
-
 // The last count of four bytes, for counts from 0 to 4 (the rest unused).
 constexpr std::array<std::uint32_t, 8> lastBytes = [] {
     std::array<std::uint32_t, 8> table {};

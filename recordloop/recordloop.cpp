@@ -249,10 +249,6 @@ private:
     std::unique_ptr<std::FILE, Close> file_;
 };
 
-} // namespace
-
-namespace {
-
 // Converts every record of source into one line of output (see convertLines).
 LinesEnd convertPieces(
     TextSource& source, LineSink& output, RecordOperation convertRecord, int& error)
