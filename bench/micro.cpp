@@ -2,6 +2,10 @@
 // and MB/s of input, for the data shapes the whole-program benchmark uses.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -33,13 +37,24 @@ std::vector<std::string> makeRows(bool decimals)
     return rows;
 }
 
-template <FieldOperation fieldOperation, RecordEndOperation recordEndOperation>
-void convert(benchmark::State& state, bool decimals)
+// Each row with the readable bytes around it that the record loop keeps.
+std::vector<std::string> paddedRows(bool decimals)
 {
-    // Each row with the readable bytes around it that the record loop keeps.
     std::vector<std::string> rows;
     for (const std::string& row : makeRows(decimals))
         rows.push_back(std::string(recordSlack, ' ').append(row).append(recordSlack, ' '));
+    return rows;
+}
+
+std::string_view recordOf(const std::string& paddedRow)
+{
+    return std::string_view(paddedRow).substr(recordSlack, paddedRow.size() - 2 * recordSlack);
+}
+
+template <FieldOperation fieldOperation, RecordEndOperation recordEndOperation>
+void convert(benchmark::State& state, bool decimals)
+{
+    const std::vector<std::string> rows = paddedRows(decimals);
     std::size_t bytes = 0;
     for (const auto& row : rows)
         bytes += row.size() - 2 * recordSlack + 1;
@@ -47,8 +62,7 @@ void convert(benchmark::State& state, bool decimals)
     for (auto _ : state) {
         for (const auto& row : rows) {
             OutputLine out = line.get();
-            convertRecord<fieldOperation, recordEndOperation>(
-                std::string_view(row).substr(recordSlack, row.size() - 2 * recordSlack), out);
+            convertRecord<fieldOperation, recordEndOperation>(recordOf(row), out);
             benchmark::DoNotOptimize(out);
         }
     }
@@ -63,12 +77,94 @@ void convert(benchmark::State& state, bool decimals)
 void lookAtField(std::string_view field, OutputLine& out) { out += field.size() & 1; }
 void endNothing(unsigned /*fieldCount*/, OutputLine& /*out*/) { }
 
+// The walk and the writing of a code of the real size, with a code that costs
+// nothing to find: what any conversion of these fields pays before its own work.
+void writeConstantCode(std::string_view field, OutputLine& out)
+{
+    std::memset(out, '0' + static_cast<int>(field.size() & 1), 16);
+    out[16] = ' ';
+    out += 17;
+}
+
+// A bound, not a converter: the codes of the decimals of makeRows, which have a
+// point and at most three digits on either side, found with as little work as
+// that shape allows and no check at all. It writes wrong codes for any other
+// field.
+template <std::size_t count, std::size_t width>
+std::array<std::array<char, 16>, count> uncheckedCodesOf()
+{
+    std::array<std::array<char, 16>, count> codes {};
+    for (std::size_t value = 0; value < count; ++value)
+        std::memcpy(codes[value].data(), dec2binStr(static_cast<int>(value), width).data(), width);
+    return codes;
+}
+
+const auto uncheckedIntegerCodes = uncheckedCodesOf<1024, 4>();
+const auto uncheckedFractionCodes = uncheckedCodesOf<1024, 11>();
+
+// The low count of four bytes, right-aligned digits as a little-endian word.
+constexpr std::array<std::uint32_t, 8> lastDigitBytes { 0, 0xFF000000, 0xFFFF0000, 0xFFFFFF00,
+    0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF };
+
+// The value of up to four digits that end at the top byte of text.
+std::uint32_t digitsValue(std::uint32_t text)
+{
+    text &= 0x0F0F0F0FU;
+    text = (text * 10 + (text >> 8)) & 0x00FF00FFU;
+    return (text * 100 + (text >> 16)) & 0xFFFFU;
+}
+
+void encodeDecimalUnchecked(std::string_view field, OutputLine& out)
+{
+    const char* const text = field.data();
+    const auto size = static_cast<unsigned>(field.size());
+    // (The record loop keeps the eight bytes readable; a byte's top bit marks a point.)
+    const std::uint64_t points = zeroBytes(wordAt(text) ^ 0x2E2E2E2E2E2E2E2EULL);
+    const auto point = std::min(static_cast<unsigned>(std::countr_zero(points)) / 8, size);
+    const unsigned minus = text[0] == '-' ? 1 : 0;
+    std::uint32_t integerText = 0;
+    std::uint32_t fractionText = 0;
+    std::memcpy(&integerText, text + point - 4, 4);
+    std::memcpy(&fractionText, text + size - 4, 4);
+    const std::uint32_t integer = digitsValue(integerText & lastDigitBytes[(point - minus) & 7]);
+    const std::uint32_t fraction
+        = digitsValue(fractionText & lastDigitBytes[(size - point - 1) & 7]);
+    out[0] = static_cast<char>('0' + (minus & unsigned { (integer | fraction) != 0 }));
+    std::memcpy(out + 1, uncheckedIntegerCodes[integer & 1023].data(), 4);
+    std::memcpy(out + 5, uncheckedFractionCodes[fraction & 1023].data(), 11);
+    out[16] = ' ';
+    out += 17;
+}
+
 void scanPixels(benchmark::State& state) { convert<lookAtField, endNothing>(state, false); }
+void scanDecimals(benchmark::State& state) { convert<lookAtField, endNothing>(state, true); }
+void constantCodes(benchmark::State& state) { convert<writeConstantCode, endNothing>(state, true); }
+void uncheckedDecimals(benchmark::State& state)
+{
+    // A bound only if it does the whole work: its lines must be fixcode's.
+    const auto line = std::make_unique<char[]>(maxLineSize);
+    const auto lineOf = [&]<FieldOperation fieldOperation>(std::string_view record) {
+        OutputLine out = line.get();
+        convertRecord<fieldOperation, endNothing>(record, out);
+        return std::string(line.get(), out);
+    };
+    for (const std::string& row : paddedRows(true)) {
+        if (lineOf.operator()<encodeDecimalUnchecked>(recordOf(row))
+            != lineOf.operator()<encodeField>(recordOf(row))) {
+            state.SkipWithError("the unchecked codes differ from fixcode's");
+            return;
+        }
+    }
+    convert<encodeDecimalUnchecked, endNothing>(state, true);
+}
 void fixcodePixels(benchmark::State& state) { convert<encodeField, endCodeRecord>(state, false); }
 void fixcodeDecimals(benchmark::State& state) { convert<encodeField, endCodeRecord>(state, true); }
 void flagrowPixels(benchmark::State& state) { convert<flagField, padFlagRow>(state, false); }
 
 BENCHMARK(scanPixels);
+BENCHMARK(scanDecimals);
+BENCHMARK(constantCodes);
+BENCHMARK(uncheckedDecimals);
 BENCHMARK(fixcodePixels);
 BENCHMARK(fixcodeDecimals);
 BENCHMARK(flagrowPixels);
