@@ -102,7 +102,8 @@ std::array<std::array<char, 16>, count> uncheckedCodesOf()
 const auto uncheckedIntegerCodes = uncheckedCodesOf<1024, 4>();
 const auto uncheckedFractionCodes = uncheckedCodesOf<1024, 11>();
 
-// The low count of four bytes, right-aligned digits as a little-endian word.
+// Masks of the last count of four bytes read as a little-endian word: the
+// digits of a part that ends there.
 constexpr std::array<std::uint32_t, 8> lastDigitBytes { 0, 0xFF000000, 0xFFFF0000, 0xFFFFFF00,
     0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF };
 
