@@ -308,7 +308,7 @@ inline bool encodeShortNumber(std::string_view field, char* code)
     const __m128i values = _mm_sub_epi8(text, _mm_set1_epi8('0'));
     const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
     const unsigned inField = (1U << size) - 1;
-    const auto digitBits = static_cast<unsigned>(_mm_movemask_epi8(isDigit)) & inField;
+    const auto digitBits = static_cast<unsigned>(_mm_movemask_epi8(isDigit));
     const auto pointBits
         = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8('.'))))
         & inField;
