@@ -1,12 +1,24 @@
 // Writes one of the benchmark's data sets to standard output, the same bytes on
-// every machine (a fixed seed and only the generator's raw output).
+// every machine (a fixed seed, only the generator's raw output, and numbers
+// made from decimal text, which every C library reads and prints exactly).
 //
-//   gendata pixels|decimals|short|wide [rows]
+//   gendata SET [rows]
+//
+// Our own shapes: pixels, decimals (such as -12.625), short (one short row
+// repeated), wide (5,000 fields a row). Numbers as tools write them, 64 a row,
+// a tenth of them zero, half negative, magnitudes from 1e-5 to 1e3:
+//   numpy      numpy's savetxt default, %.18e: -9.071283832200887218e+02
+//   roundtrip  Python's and pandas' shortest round-trip form: -0.7234619273645123
+//   rcsv       R's write.csv, 15 significant digits: -0.723461927364512
+//   gcrlf      %g, with CR LF line ends as Windows spreadsheet exports: -5.29458
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -50,6 +62,79 @@ void decimalRow(std::string& row, unsigned id)
     }
 }
 
+// A value for the tool formats: 17 random digits scaled to between 1e-5 and
+// 1e3, a tenth of them zero, half negative.
+double toolValue()
+{
+    if (below(10) == 0)
+        return 0;
+    std::string text = below(2) != 0 ? "-0." : "0.";
+    for (int digit = 0; digit < 17; ++digit)
+        text += static_cast<char>('0' + below(10));
+    text += 'e';
+    text += std::to_string(static_cast<int>(below(8)) - 4);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+std::string printed(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// Python's repr of a double: the shortest digits that read back the same,
+// in scientific form when the exponent is below -4 or at least 16.
+std::string shortestRoundTrip(double value)
+{
+    if (value == 0)
+        return std::signbit(value) ? "-0.0" : "0.0";
+    char buffer[64];
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const std::string scientific(buffer, result.ptr);
+    const std::size_t e = scientific.find('e');
+    const bool negative = scientific[0] == '-';
+    std::string digits = scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+    std::erase(digits, '.');
+    const int exponent = std::stoi(scientific.substr(e + 1));
+    std::string text = negative ? "-" : "";
+    if (exponent < -4 || exponent >= 16) {
+        text += digits.substr(0, 1);
+        if (digits.size() > 1)
+            text.append(1, '.').append(digits, 1);
+        char tail[16];
+        std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        return text + tail;
+    }
+    if (exponent < 0)
+        return text + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= integerDigits)
+        return text + digits + std::string(integerDigits - digits.size(), '0') + ".0";
+    return text + digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+}
+
+// An id, then 64 values in the way the set names.
+void toolRow(std::string& row, unsigned id, std::string_view set)
+{
+    row += std::to_string(id);
+    for (int value = 0; value < 64; ++value) {
+        const double number = toolValue();
+        row += ',';
+        if (set == "numpy")
+            row += printed("%.18e", number);
+        else if (set == "roundtrip")
+            row += shortestRoundTrip(number);
+        else if (set == "rcsv")
+            row += printed("%.15g", number);
+        else
+            row += printed("%g", number);
+    }
+    if (set == "gcrlf")
+        row += '\r';
+}
+
 // An id and 5,000 small values: far beyond the cap of fields per record.
 void wideRow(std::string& row, unsigned id)
 {
@@ -63,15 +148,22 @@ void wideRow(std::string& row, unsigned id)
 int main(int argc, char** argv)
 {
     const std::string_view set = argc > 1 ? argv[1] : "";
-    const bool known = set == "pixels" || set == "decimals" || set == "short" || set == "wide";
+    const bool tool = set == "numpy" || set == "roundtrip" || set == "rcsv" || set == "gcrlf";
+    const bool known
+        = tool || set == "pixels" || set == "decimals" || set == "short" || set == "wide";
     if (!known) {
-        std::fputs("usage: gendata pixels|decimals|short|wide [rows]\n", stderr);
+        std::fputs("usage: gendata pixels|decimals|short|wide|numpy|roundtrip|rcsv|gcrlf [rows]\n",
+            stderr);
         return 2;
     }
+    // About 30 MB for each of the tool formats.
     const unsigned defaultRows = set == "pixels" ? 60000
         : set == "decimals"                      ? 100000
         : set == "short"                         ? 2000000
-                                                 : 200;
+        : set == "wide"                          ? 200
+        : set == "numpy"                         ? 18000
+        : set == "gcrlf"                         ? 50000
+                                                 : 25000;
     const unsigned rows
         = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : defaultRows;
     std::string row;
@@ -83,6 +175,8 @@ int main(int argc, char** argv)
             decimalRow(row, n);
         else if (set == "short")
             row = "7,0.5,-0.25,1";
+        else if (tool)
+            toolRow(row, n, set);
         else
             wideRow(row, n);
         row += '\n';

@@ -61,8 +61,8 @@ void convert(benchmark::State& state, bool decimals)
     const auto line = std::make_unique<char[]>(maxLineSize);
     for (auto _ : state) {
         for (const auto& row : rows) {
-            OutputLine out = line.get();
-            convertRecord<fieldOperation, recordEndOperation>(recordOf(row), out);
+            LineCursor out = line.get();
+            recordLine<fieldOperation, recordEndOperation>(recordOf(row), out);
             benchmark::DoNotOptimize(out);
         }
     }
@@ -74,12 +74,12 @@ void convert(benchmark::State& state, bool decimals)
 
 // The scan alone: an operation that only looks at each field's length, so
 // that the walk over the fields is all that is measured.
-void lookAtField(std::string_view field, OutputLine& out) { out += field.size() & 1; }
-void endNothing(unsigned /*fieldCount*/, OutputLine& /*out*/) { }
+void lookAtField(std::string_view field, LineCursor& out) { out += field.size() & 1; }
+void endNothing(unsigned /*fieldCount*/, LineCursor& /*out*/) { }
 
 // The walk and the writing of a code of the real size, with a code that costs
 // nothing to find: what any conversion of these fields pays before its own work.
-void writeConstantCode(std::string_view field, OutputLine& out)
+void writeConstantCode(std::string_view field, LineCursor& out)
 {
     std::memset(out, '0' + static_cast<int>(field.size() & 1), 16);
     out[16] = ' ';
@@ -115,7 +115,7 @@ std::uint32_t digitsValue(std::uint32_t text)
     return (text * 100 + (text >> 16)) & 0xFFFFU;
 }
 
-void encodeDecimalUnchecked(std::string_view field, OutputLine& out)
+void encodeDecimalUnchecked(std::string_view field, LineCursor& out)
 {
     const char* const text = field.data();
     const auto size = static_cast<unsigned>(field.size());
@@ -145,8 +145,8 @@ void uncheckedDecimals(benchmark::State& state)
     // A bound only if it does the whole work: its lines must be fixcode's.
     const auto line = std::make_unique<char[]>(maxLineSize);
     const auto lineOf = [&]<FieldOperation fieldOperation>(std::string_view record) {
-        OutputLine out = line.get();
-        convertRecord<fieldOperation, endNothing>(record, out);
+        LineCursor out = line.get();
+        recordLine<fieldOperation, endNothing>(record, out);
         return std::string(line.get(), out);
     };
     for (const std::string& row : paddedRows(true)) {

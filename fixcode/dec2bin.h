@@ -3,22 +3,38 @@
 #include <string>
 #include <string_view>
 
+#include "fixcode/numberscan.h"
 #include "recordloop/recordloop.h"
 
 // The binary digits of n, most significant first, without leading zeros; a
 // negative n gives "0" followed by the digits of its magnitude (-5 gives "0101").
 std::string dec2bin(int n);
 
-// digits cut to their first width characters, or followed by "0"s up to width.
-std::string alignDigits(std::string digits, int width);
-
 // The binary digits of value aligned to the left of exactly width characters:
 // its leading digits, then zeros (5 gives "1010" at width 4).
 std::string dec2binStr(int value, int width);
 
-// Writes the 16-character field code of one value field and one space: a sign
-// digit, a 4-character integer code and an 11-character fraction code.
-void encodeField(std::string_view field, OutputLine& out);
+// The leading decimal integer of text as atoi reads it (white space, a sign,
+// digits), except that values beyond the int range saturate to its ends.
+int leadingInt(std::string_view text);
+
+// The 16-character code of one value field and the space after it, the plain
+// way: the definition that encodeField's fast paths are held to.
+std::string fieldCode(std::string_view field);
+
+// Writes the code of one value field and one space (what fieldCode gives).
+void encodeField(std::string_view field, LineCursor& out);
 
 // fixcode ends a record with nothing: the loop's line feed follows the last code.
-void endCodeRecord(unsigned fieldCount, OutputLine& out);
+void endCodeRecord(unsigned fieldCount, LineCursor& out);
+
+// encodeField's fast paths. Each writes fieldCode(field) at code and returns
+// true for the fields it takes, and writes nothing and returns false for the
+// others. The field must have recordSlack readable bytes on either side.
+
+// Takes one to four digits, such as pixel values.
+bool encodeDigits(std::string_view field, char* code);
+
+// Takes the numbers that numberscan::readNumber reads, given the classes of the
+// 32 bytes at the field's start.
+bool encodeNumber(std::string_view field, const numberscan::ByteClasses& classes, char* code);

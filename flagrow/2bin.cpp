@@ -18,7 +18,7 @@ const std::string zeroRow = [] {
 
 } // namespace
 
-void flagField(std::string_view field, OutputLine& out)
+void flagField(std::string_view field, LineCursor& out)
 {
     // Compared without a branch, which would be mispredicted on every other
     // field of mixed data: the character at data() is always there to read (for
@@ -32,7 +32,7 @@ void flagField(std::string_view field, OutputLine& out)
     out += sizeof flag;
 }
 
-void padFlagRow(unsigned fieldCount, OutputLine& out)
+void padFlagRow(unsigned fieldCount, LineCursor& out)
 {
     // Each of the fieldCount flags already written took two characters.
     const std::size_t padding = zeroRow.size() - 2 * std::size_t { fieldCount };

@@ -8,8 +8,8 @@
 inline constexpr unsigned flagRowLength = 1024;
 
 // Writes "0," for a field whose whole text is exactly "0", and "1," otherwise.
-void flagField(std::string_view field, OutputLine& out);
+void flagField(std::string_view field, LineCursor& out);
 
 // Fills the line up to flagRowLength flags with "0" flags after the record's
 // fieldCount flags; the last flag has no comma after it.
-void padFlagRow(unsigned fieldCount, OutputLine& out);
+void padFlagRow(unsigned fieldCount, LineCursor& out);

@@ -1,73 +1,70 @@
-// Any input through the record loop of both programs, in memory: every record
-// gives one line, and every line keeps the promised layout field by field.
+// Any input through the real file loop of both programs, read in pieces of 1
+// to 64 bytes (the input's first byte picks the size), so that records are
+// split between reads anywhere and long ones gathered from many: bin.dat must
+// hold exactly the plain definition's lines.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
+#include <cstdio>
 #include <string>
-#include <vector>
 
-#include "fixcode/dec2bin.h"
 #include "flagrow/2bin.h"
 #include "fuzz/check.h"
+#include "recordloop/convertfile.h"
+#include "support/codeline.h"
+#include "support/reference.h"
 
 namespace {
 
-std::vector<std::string> split(const std::string& text, char separator)
-{
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (std::size_t end = text.find(separator); end != std::string::npos;
-         end = text.find(separator, start)) {
-        pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
+// A temporary file, removed when closed.
+struct TemporaryFile {
+    TemporaryFile()
+        : file(std::tmpfile())
+    {
+        FUZZ_CHECK(file != nullptr);
     }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() { std::fclose(file); }
+    int descriptor() const { return fileno(file); }
+    std::FILE* file;
+};
 
-// The lines of output, each without its line feed; the output must end in one.
-std::vector<std::string> convert(const std::string& input, RecordOperation convertRecord)
+// What the loop writes for input with the given read size and line builder.
+std::string convert(const std::string& input, std::size_t readSize, LineBuilder buildLine)
 {
-    std::istringstream in(input);
-    std::ostringstream out;
-    int error = 0;
-    FUZZ_CHECK(convertLines(in, out, convertRecord, error) == LinesEnd::inputEnded);
-    const std::string output = out.str();
-    FUZZ_CHECK(!output.empty() && output.back() == '\n');
-    std::vector<std::string> lines = split(output.substr(0, output.size() - 1), '\n');
-    return lines;
+    const TemporaryFile in;
+    const TemporaryFile out;
+    FUZZ_CHECK(
+        write(in.descriptor(), input.data(), input.size()) == static_cast<ssize_t>(input.size()));
+    FUZZ_CHECK(lseek(in.descriptor(), 0, SEEK_SET) == 0);
+    const FileLoopEnd end = convertFile(in.descriptor(), out.descriptor(), readSize, buildLine);
+    FUZZ_CHECK(end.kind == FileLoopEnd::Kind::inputEnded);
+    std::string output;
+    FUZZ_CHECK(lseek(out.descriptor(), 0, SEEK_SET) == 0);
+    char buffer[65536];
+    for (ssize_t count = 0; (count = read(out.descriptor(), buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(count));
+    return output;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> records = split(input, '\n');
+    if (size == 0)
+        return 0;
+    const std::size_t readSize = 1 + data[0] % 64;
+    const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    const auto codeLines = convert(input, convertRecord<encodeField, endCodeRecord>);
-    const auto flagLines = convert(input, convertRecord<flagField, padFlagRow>);
-    FUZZ_CHECK(codeLines.size() == records.size());
-    FUZZ_CHECK(flagLines.size() == records.size());
-
-    for (std::size_t r = 0; r < records.size(); ++r) {
-        std::vector<std::string> fields = split(records[r], ',');
-        fields.erase(fields.begin()); // the leading field is never converted
-        if (fields.size() > maxFieldsPerRecord)
-            fields.resize(maxFieldsPerRecord);
-
-        const std::string& codes = codeLines[r];
-        FUZZ_CHECK(codes.size() == 17 * fields.size());
-        for (std::size_t f = 0; f < fields.size(); ++f)
-            fuzzcheck::expectFieldCode(fields[f], codes.substr(17 * f, 17));
-
-        const std::string& flags = flagLines[r];
-        FUZZ_CHECK(flags.size() == 2 * flagRowLength - 1);
-        for (std::size_t f = 0; f < flagRowLength; ++f) {
-            const char expected = f < fields.size() && fields[f] != "0" ? '1' : '0';
-            FUZZ_CHECK(flags[2 * f] == expected);
-            FUZZ_CHECK(f + 1 == flagRowLength || flags[2 * f + 1] == ',');
-        }
+    std::string codes;
+    std::string flags;
+    for (const std::string& record : testsupport::referenceRecords(input)) {
+        codes += testsupport::referenceCodeLine(record) + '\n';
+        flags += testsupport::referenceFlagLine(record) + '\n';
     }
+    FUZZ_CHECK(convert(input, readSize, recordLine<encodeField, endCodeRecord>) == codes);
+    FUZZ_CHECK(convert(input, readSize, recordLine<flagField, padFlagRow>) == flags);
     return 0;
 }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string field = fuzzcheck::valueField(data, size);
     const testsupport::SlackedText text(field);
     const std::string flag
-        = testsupport::written([&](OutputLine& out) { flagField(text.view(), out); });
+        = testsupport::written([&](LineCursor& out) { flagField(text.view(), out); });
     FUZZ_CHECK(flag == (field == "0" ? "0," : "1,"));
     return 0;
 }

@@ -2,140 +2,81 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
+
+#include "recordloop/convertfile.h"
+#include "recordloop/systemfile.h"
+
+// Reads are this large: few system calls on files of hundreds of megabytes,
+// still small next to the memory a long record takes anyway.
+const std::size_t defaultReadSize = std::size_t { 1 } << 20;
 
 namespace {
 
 constexpr const char* inputName = "data.txt";
 constexpr const char* outputName = "bin.dat";
 
-// Reads of the input are this large: few system calls on files of hundreds of
-// megabytes, still small next to the memory a long record takes anyway.
-constexpr std::size_t readSize = std::size_t { 1 } << 20;
+constexpr std::size_t pageSize = 4096;
 
 // A record that does not lie whole in one read is gathered in a buffer this
-// large to start with; it grows for longer records.
+// large to start with; it doubles for longer records.
 constexpr std::size_t recordBufferSize = std::size_t { 1 } << 16;
 
-constexpr std::size_t pageSize = 4096;
+constexpr std::size_t wholePages(std::size_t size)
+{
+    return (size + pageSize - 1) / pageSize * pageSize;
+}
 
 // Memory aligned to a page.
 struct PageAlignedDelete {
     void operator()(char* memory) const
     {
-        ::operator delete (memory, std::align_val_t { pageSize });
+        ::operator delete[](memory, std::align_val_t { pageSize });
     }
 };
-using PageAligned = std::unique_ptr<char, PageAlignedDelete>;
+using PageAligned = std::unique_ptr<char[], PageAlignedDelete>;
 
-PageAligned allocatePages(std::size_t size)
-{
-    return PageAligned(static_cast<char*>(::operator new (size, std::align_val_t { pageSize })));
-}
-
-// Where the loop gets its text: one piece at a time, as much as one read
-// brings, with recordSlack readable bytes on either side. A piece stays valid
-// until the next one is asked for.
-class TextSource {
+// The input, read into a page-aligned buffer whose text the loop converts where
+// it lies: a record that is whole in one read is never copied. Reads of whole
+// pages into whole pages of memory are copied by the system several times
+// faster than reads that straddle pages. The page before the text and the one
+// after it hold the slack around the first and the last record of a piece.
+class ReadBuffer {
 public:
-    TextSource() = default;
-    TextSource(const TextSource&) = delete;
-    TextSource& operator=(const TextSource&) = delete;
-    virtual ~TextSource() = default;
-
-    // Reads the next piece, empty at the end of the input. Returns false, with
-    // the system's reason in error, when the read fails.
-    virtual bool next(std::string_view& piece, int& error) = 0;
-};
-
-// The input file, read into a buffer of our own whose text the loop converts
-// where it lies: a record that is whole in one read is never copied.
-class InputFile final : public std::filebuf, public TextSource {
-public:
-    InputFile()
-        : buffer_(allocatePages(pageSize + readSize + pageSize))
+    ReadBuffer(systemfile::File file, std::size_t readSize)
+        : file_(file)
+        , readSize_(readSize)
+        , memory_(static_cast<char*>(::operator new[](
+              pageSize + wholePages(readSize) + pageSize, std::align_val_t { pageSize })))
     {
-        // The stream reads one byte less than its buffer holds: one more makes
-        // every read a whole number of pages at a page boundary of the file and
-        // of the memory, which the system copies several times faster than a
-        // read that straddles pages. The page before is the slack before a piece.
-        char* const text = buffer_.get() + pageSize;
-        std::memset(text - recordSlack, 0, recordSlack);
-        pubsetbuf(text, static_cast<std::streamsize>(readSize + 1));
+        std::memset(text() - recordSlack, 0, recordSlack);
     }
 
-    bool next(std::string_view& piece, int& error) override
+    // Reads the next piece: empty at the end of the input, false with errno
+    // set when the read fails. A piece stays valid until the next read.
+    bool next(std::string_view& piece)
     {
-        // What was handed out last is used up, so the buffer is read into anew.
-        gbump(static_cast<int>(egptr() - gptr()));
-        try {
-            errno = 0;
-            if (traits_type::eq_int_type(underflow(), traits_type::eof())) {
-                piece = {};
-                return true;
-            }
-        } catch (const std::ios_base::failure&) {
-            error = errno;
+        const long long count = systemfile::readSome(file_, text(), readSize_);
+        if (count < 0)
             return false;
-        }
-        // The text is converted in place only if it is in our buffer, where the
-        // slack around it is ours too (a stream is free to read elsewhere).
-        const char* const text = buffer_.get() + pageSize;
-        if (gptr() < text || egptr() > text + readSize + 1) {
-            error = EIO;
-            return false;
-        }
-        std::memset(egptr(), 0, recordSlack);
-        piece = std::string_view(gptr(), static_cast<std::size_t>(egptr() - gptr()));
+        const auto size = static_cast<std::size_t>(count);
+        std::memset(text() + size, 0, recordSlack);
+        piece = std::string_view(text(), size);
         return true;
     }
 
 private:
-    PageAligned buffer_;
-};
+    char* text() const { return memory_.get() + pageSize; }
 
-// Any input stream, read into a buffer of our own.
-class StreamSource final : public TextSource {
-public:
-    explicit StreamSource(std::istream& input)
-        : input_(input)
-        , buffer_(std::make_unique_for_overwrite<char[]>(readSize + 2 * recordSlack))
-    {
-        std::memset(buffer_.get(), 0, recordSlack);
-    }
-
-    bool next(std::string_view& piece, int& error) override
-    {
-        // peek waits for input, as much as one read brings, without asking for
-        // more: a record is converted as soon as its line feed arrives.
-        errno = 0;
-        if (traits_type::eq_int_type(input_.peek(), traits_type::eof())) {
-            // A hard read error sets no end-of-file: it must end the run.
-            if (input_.bad()) {
-                error = errno;
-                return false;
-            }
-            piece = {};
-            return true;
-        }
-        char* const text = buffer_.get() + recordSlack;
-        const auto size = static_cast<std::size_t>(
-            input_.readsome(text, static_cast<std::streamsize>(readSize)));
-        std::memset(text + size, 0, recordSlack);
-        piece = std::string_view(text, size);
-        return true;
-    }
-
-private:
-    using traits_type = std::istream::traits_type;
-    std::istream& input_;
-    std::unique_ptr<char[]> buffer_;
+    systemfile::File file_;
+    std::size_t readSize_;
+    PageAligned memory_;
 };
 
 // A record gathered from several pieces, with recordSlack bytes on either side.
@@ -161,7 +102,7 @@ private:
     {
         // Not cleared: only what is copied and appended is ever touched, so a
         // long record costs no more memory than it has text.
-        auto larger = std::make_unique_for_overwrite<char[]>(capacity + 2 * recordSlack);
+        std::unique_ptr<char[]> larger(new char[capacity + 2 * recordSlack]);
         if (buffer_)
             std::memcpy(larger.get(), buffer_.get(), recordSlack + size_);
         else
@@ -176,100 +117,112 @@ private:
 };
 
 // Reports a failure on standard error in the usual "program: file: reason" form.
-// A stream can fail without the system giving a reason; that is still an error.
 void warn(const char* programName, const char* what, int error)
 {
     std::cerr << programName << ": " << what << ": "
               << (error != 0 ? std::strerror(error) : "Input/output error") << '\n';
 }
 
-// Ends a run that failed after the files opened: the lines already written stay.
-int failRun(const char* programName, const char* what, int error)
+// A file that is closed at the end of its scope unless closed before.
+class OpenFile {
+public:
+    explicit OpenFile(systemfile::File file)
+        : file_(file)
+    {
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile()
+    {
+        if (file_ >= 0)
+            systemfile::close(file_);
+    }
+
+    systemfile::File get() const { return file_; }
+    bool isOpen() const { return file_ >= 0; }
+    bool close() { return systemfile::close(std::exchange(file_, -1)); }
+
+private:
+    systemfile::File file_;
+};
+
+int run(const char* programName, LineBuilder buildLine)
 {
-    warn(programName, what, error);
-    return 1;
+    // Both files are opened before either is tested, so a missing input still
+    // leaves an empty (truncated) output behind.
+    errno = 0;
+    OpenFile input(systemfile::openForReading(inputName));
+    const int inputError = errno;
+    errno = 0;
+    OpenFile output(systemfile::openForWriting(outputName));
+    const int outputError = errno;
+    if (!input.isOpen() || !output.isOpen()) {
+        std::cout << "File open failed.\n" << std::flush;
+        if (!input.isOpen())
+            warn(programName, inputName, inputError);
+        else
+            warn(programName, outputName, outputError);
+        return 1;
+    }
+
+    const FileLoopEnd end = convertFile(input.get(), output.get(), defaultReadSize, buildLine);
+    switch (end.kind) {
+    case FileLoopEnd::Kind::readFailed:
+        warn(programName, inputName, end.error);
+        return 1;
+    case FileLoopEnd::Kind::writeFailed:
+        warn(programName, outputName, end.error);
+        return 1;
+    case FileLoopEnd::Kind::inputEnded:
+        break;
+    }
+
+    input.close();
+    errno = 0;
+    if (!output.close()) {
+        warn(programName, outputName, errno);
+        return 1;
+    }
+
+    std::cout << "Over!\n" << std::flush;
+    if (!std::cout) {
+        warn(programName, "standard output", errno);
+        return 1;
+    }
+    return 0;
 }
 
-// Where the loop puts its lines.
-class LineSink {
-public:
-    LineSink() = default;
-    LineSink(const LineSink&) = delete;
-    LineSink& operator=(const LineSink&) = delete;
-    virtual ~LineSink() = default;
+} // namespace
 
-    // Writes one finished line with a single write and hands it to the system
-    // now, so a reader of the output sees whole lines as soon as each record is
-    // done. Returns false, with errno set, when the write fails.
-    virtual bool write(const char* line, std::size_t size) = 0;
-};
-
-// Any output stream.
-class StreamSink final : public LineSink {
-public:
-    explicit StreamSink(std::ostream& output)
-        : output_(output)
-    {
-    }
-
-    bool write(const char* line, std::size_t size) override
-    {
-        output_.write(line, static_cast<std::streamsize>(size));
-        output_.flush();
-        return output_.good();
-    }
-
-private:
-    std::ostream& output_;
-};
-
-// The output file, written without a buffer of its own: every line is one
-// plain write of the line where it was built.
-class OutputFile final : public LineSink {
-public:
-    // Opens (and truncates) the file; false, with errno set, when it does not open.
-    bool open(const char* name)
-    {
-        file_.reset(std::fopen(name, "wb"));
-        return file_ != nullptr && std::setvbuf(file_.get(), nullptr, _IONBF, 0) == 0;
-    }
-
-    bool write(const char* line, std::size_t size) override
-    {
-        return std::fwrite(line, 1, size, file_.get()) == size;
-    }
-
-    // Closes the file; false, with errno set, when that fails.
-    bool close() { return std::fclose(file_.release()) == 0; }
-
-private:
-    struct Close {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, Close> file_;
-};
-
-// Converts every record of source into one line of output (see convertLines).
-LinesEnd convertPieces(
-    TextSource& source, LineSink& output, RecordOperation convertRecord, int& error)
+FileLoopEnd convertFile(
+    systemfile::File input, systemfile::File output, std::size_t readSize, LineBuilder buildLine)
 {
-    const auto line = std::make_unique_for_overwrite<char[]>(maxLineSize);
+    ReadBuffer source(input, readSize);
+    const std::unique_ptr<char[]> line(new char[maxLineSize]);
+    int error = 0;
+    // Builds the line of one record and writes it with its line feed.
     const auto convert = [&](std::string_view record) {
-        OutputLine lineEnd = line.get();
-        convertRecord(record, lineEnd);
+        LineCursor lineEnd = line.get();
+        buildLine(record, lineEnd);
         *lineEnd++ = '\n';
-        if (output.write(line.get(), static_cast<std::size_t>(lineEnd - line.get())))
+        errno = 0;
+        if (systemfile::writeAll(
+                output, line.get(), static_cast<std::size_t>(lineEnd - line.get())))
             return true;
         error = errno;
         return false;
     };
+    const auto failed = [&](FileLoopEnd::Kind kind) { return FileLoopEnd { kind, error }; };
 
     // The start of a record that the last piece ended inside.
     RecordBuffer started;
     for (;;) {
         std::string_view piece;
-        if (!source.next(piece, error))
-            return LinesEnd::readFailed;
+        errno = 0;
+        if (!source.next(piece)) {
+            error = errno;
+            return failed(FileLoopEnd::Kind::readFailed);
+        }
         if (piece.empty())
             break;
         const char* text = piece.data();
@@ -282,7 +235,7 @@ LinesEnd convertPieces(
         if (feed != nullptr && !started.empty()) {
             started.append(std::string_view(text, static_cast<std::size_t>(feed - text)));
             if (!convert(started.text()))
-                return LinesEnd::writeFailed;
+                return failed(FileLoopEnd::Kind::writeFailed);
             started.clear();
             text = feed + 1;
             feed = nextFeed();
@@ -290,7 +243,7 @@ LinesEnd convertPieces(
         // Every record that lies whole in the piece is converted where it is.
         for (; feed != nullptr; feed = nextFeed()) {
             if (!convert(std::string_view(text, static_cast<std::size_t>(feed - text))))
-                return LinesEnd::writeFailed;
+                return failed(FileLoopEnd::Kind::writeFailed);
             text = feed + 1;
         }
         started.append(std::string_view(text, static_cast<std::size_t>(end - text)));
@@ -298,60 +251,22 @@ LinesEnd convertPieces(
     // What follows the last line feed is one more record, possibly empty: every
     // line feed ends a line of output, and the end of the input ends one more.
     if (!convert(started.text()))
-        return LinesEnd::writeFailed;
-    return LinesEnd::inputEnded;
+        return failed(FileLoopEnd::Kind::writeFailed);
+    return { FileLoopEnd::Kind::inputEnded, 0 };
 }
 
-} // namespace
-
-LinesEnd convertLines(
-    std::istream& input, std::ostream& output, RecordOperation convertRecord, int& error)
+int runConversion(const char* programName, LineBuilder buildLine)
 {
-    StreamSource source(input);
-    StreamSink sink(output);
-    return convertPieces(source, sink, convertRecord, error);
-}
-
-int runRecordLoop(const char* programName, RecordOperation convertRecord)
-{
-    InputFile input;
-
-    // Both files are opened before either is tested, so a missing input still
-    // leaves an empty (truncated) output behind.
-    errno = 0;
-    input.open(inputName, std::ios::in | std::ios::binary);
-    const int inputError = errno;
-    errno = 0;
-    OutputFile output;
-    const bool outputOpen = output.open(outputName);
-    const int outputError = errno;
-    if (!input.is_open() || !outputOpen) {
-        std::cout << "File open failed.\n" << std::flush;
-        if (!input.is_open())
-            warn(programName, inputName, inputError);
-        else
-            warn(programName, outputName, outputError);
-        return 1;
+    // Whatever the loop cannot go on from ends the run like any other failure,
+    // never as a crash: a record too long for the memory there is above all.
+    try {
+        return run(programName, buildLine);
+    } catch (const std::bad_alloc&) {
+        warn(programName, inputName, ENOMEM);
+    } catch (const std::exception& failure) {
+        std::cerr << programName << ": " << failure.what() << '\n';
+    } catch (...) {
+        std::cerr << programName << ": unexpected failure\n";
     }
-
-    int error = 0;
-    switch (convertPieces(input, output, convertRecord, error)) {
-    case LinesEnd::readFailed:
-        return failRun(programName, inputName, error);
-    case LinesEnd::writeFailed:
-        return failRun(programName, outputName, error);
-    case LinesEnd::inputEnded:
-        break;
-    }
-
-    input.close();
-    // Some file systems report a failed write only at the close.
-    errno = 0;
-    if (!output.close())
-        return failRun(programName, outputName, errno);
-
-    std::cout << "Over!\n" << std::flush;
-    if (!std::cout)
-        return failRun(programName, "standard output", errno);
-    return 0;
+    return 1;
 }

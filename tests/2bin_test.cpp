@@ -29,7 +29,7 @@ TEST(FlagField, ZeroOnlyForTheExactTextZero)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.field);
-        EXPECT_EQ(testsupport::written([&](OutputLine& out) {
+        EXPECT_EQ(testsupport::written([&](LineCursor& out) {
             flagField(testsupport::SlackedText(row.field).view(), out);
         }),
             row.flag);
@@ -39,7 +39,7 @@ TEST(FlagField, ZeroOnlyForTheExactTextZero)
 // fieldCount flags "1," from the field operation, then the padding.
 std::string paddedRow(unsigned fieldCount)
 {
-    return testsupport::written([&](OutputLine& out) {
+    return testsupport::written([&](LineCursor& out) {
         for (unsigned n = 0; n < fieldCount; ++n)
             flagField(testsupport::SlackedText("1").view(), out);
         padFlagRow(fieldCount, out);
@@ -62,7 +62,7 @@ TEST(PadFlagRow, FillsToExactly1024FlagsWithoutTrailingComma)
 TEST(FlagrowRecord, EqualsFieldByFieldReference)
 {
     EXPECT_EQ(testsupport::firstMismatch(
-                  11, convertRecord<flagField, padFlagRow>, testsupport::referenceFlagLine),
+                  11, recordLine<flagField, padFlagRow>, testsupport::referenceFlagLine),
         std::nullopt);
 }
 

@@ -2,18 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
-#include "support/fixcode_reference.h"
+#include "fixcode/numberscan.h"
+#include "support/codeline.h"
 #include "support/reference.h"
 #include "support/written.h"
 
 namespace {
+
+using numberscan::ByteClasses;
 
 TEST(Dec2bin, GivesShortestDigitsAndZeroBeforeNegatives)
 {
@@ -76,30 +82,28 @@ TEST(Dec2binStr, AlignsLeftPadsRightAndKeepsLeadingDigits)
     }
 }
 
-// The codes' widths are answered from tables; they must equal the definition.
-TEST(Dec2binStr, EqualsDefinitionOverWideRange)
+TEST(LeadingInt, ReadsAsAtoiAndSaturates)
 {
-    const auto check = [](int value) {
-        return std::ranges::all_of(std::array { 3, 4, 11, 12 }, [value](int width) {
-            if (dec2binStr(value, width) == alignDigits(dec2bin(value), width))
-                return true;
-            ADD_FAILURE() << value << " width " << width;
-            return false;
-        });
-    };
-    for (int value = -5000; value <= 70000; ++value)
-        if (!check(value))
-            return;
-    for (const int value : { INT_MIN, INT_MIN + 1, INT_MAX - 1, INT_MAX, 1 << 30, -(1 << 30) })
-        check(value);
+    std::mt19937 random(9);
+    constexpr std::string_view bytes = "0123456789000 \t\r-+.e";
+    for (int n = 0; n < 100000; ++n) {
+        std::string text;
+        for (auto size = random() % 24; size > 0; --size)
+            text += bytes[random() % bytes.size()];
+        const long long value = std::strtoll(text.c_str(), nullptr, 10);
+        const long long saturated
+            = std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value));
+        ASSERT_EQ(leadingInt(text), saturated) << '"' << text << '"';
+    }
 }
 
 std::string codeOf(const std::string& field)
 {
     const testsupport::SlackedText text(field);
-    return testsupport::written([&](OutputLine& out) { encodeField(text.view(), out); });
+    return testsupport::written([&](LineCursor& out) { encodeField(text.view(), out); });
 }
 
+// The definition and encodeField with its fast paths, against the defined codes.
 TEST(EncodeField, WritesSignIntegerAndFractionCodeThenSpace)
 {
     const struct {
@@ -147,19 +151,53 @@ TEST(EncodeField, WritesSignIntegerAndFractionCodeThenSpace)
         { "0.99999999999", "0000011111111111" },
         { "99999999999.0", "0111100000000000" },
         { "-99999999999.5", "1111110100000000" },
-        // the sign comes from the whole text as a floating-point number
+        { "-99999999999.5e1", "1111110100000000" },
+        // the sign comes from the whole text as a floating-point number, on
+        // every platform: inf and hex forms are numbers too
         { "-1e-5", "11e-500000000000" },
         { "-inf", "10inf00000000000" },
+        { "-infinity", "1infi00000000000" },
+        { "-Infinity", "1Infi00000000000" },
         { "-nan", "00nan00000000000" },
+        { "-0x1", "100x100000000000" },
         { "-0x1.8", "1000010000000000" },
+        { "-0x1.8p1", "1000010000000000" },
+        { "-0x.8", "1000010000000000" },
         { "-0.0001e3", "1000010000000000" },
         { "-0.000", "0000000000000000" },
         { "-5abc", "15abc00000000000" },
+        // exponents: a value that underflows to zero is not below zero, and
+        // its minus sign stays in the integer text
+        { "-1e400", "11e4000000000000" },
+        { "-1e-400", "01e-400000000000" },
+        { "-5.0e-400", "0010100000000000" },
+        { "-2.4e-324", "0010010000000000" },
+        { "-2.5e-324", "1100010100000000" },
+        { "-4.9e-324", "1100010010000000" },
+        { "-0.000001e-318", "0000010000000000" },
+        { "-12.5E-2", "1110010100000000" },
+        { "0.99999999999e3", "0000011111111111" },
+        { "-0.0e5", "0000000000000000" },
+        { "-0e-5", "00e-500000000000" },
+        { "1e", "0001e00000000000" },
+        { "1e+", "001e+00000000000" },
+        { "-1e", "1001e00000000000" },
+        { "-1.5e+", "1100010100000000" },
+        { "-.e1", "0000000000000000" },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.field);
+        EXPECT_EQ(fieldCode(row.field), row.code + " ");
         EXPECT_EQ(codeOf(row.field), row.code + " ");
     }
+}
+
+TEST(EncodeField, LongDigitRunsKeepTheSignOfTheirValue)
+{
+    const std::string tiny = "-0." + std::string(400, '0') + "1"; // underflows to -0
+    const std::string small = "-0." + std::string(60, '0') + "1";
+    EXPECT_EQ(codeOf(tiny)[0], '0');
+    EXPECT_EQ(codeOf(small)[0], '1');
 }
 
 TEST(EncodeField, EqualsPlainDefinitionOnRandomFields)
@@ -168,49 +206,244 @@ TEST(EncodeField, EqualsPlainDefinitionOnRandomFields)
     for (int n = 0; n < 200000; ++n) {
         const std::string field = testsupport::randomField(random);
         const std::string code = codeOf(field);
-        if (code != testsupport::referenceCode(field)) {
+        if (code != fieldCode(field))
             FAIL() << "field of " << field.size() << " bytes: \"" << field << "\" gave " << code;
-        }
     }
 }
 
-// Fields of up to eight characters are read eight bytes at a time, with
-// separate cases for where the sign, the point and the digits fall: every
-// such arrangement of a few characters, against the plain definition.
-TEST(EncodeField, EqualsPlainDefinitionOnEveryShortArrangement)
+// Calls check with every text of up to maxSize characters of alphabet.
+template <typename Check>
+void forEveryArrangement(std::string_view alphabet, std::size_t maxSize, Check check)
 {
-    constexpr std::string_view alphabet = "-.019";
-    std::string field;
-    for (std::size_t size = 0; size <= 8; ++size) {
-        field.assign(size, alphabet[0]);
+    std::string text;
+    for (std::size_t size = 0; size <= maxSize; ++size) {
+        text.assign(size, alphabet[0]);
         for (;;) {
-            const std::string code = codeOf(field);
-            if (code != testsupport::referenceCode(field))
-                FAIL() << "\"" << field << "\" gave " << code;
+            if (!check(text))
+                return;
             // The next arrangement, counting in base alphabet.size().
             std::size_t digit = 0;
-            while (digit < size && field[digit] == alphabet.back())
-                field[digit++] = alphabet[0];
+            while (digit < size && text[digit] == alphabet.back())
+                text[digit++] = alphabet[0];
             if (digit == size)
                 break;
-            field[digit] = alphabet[alphabet.find(field[digit]) + 1];
+            text[digit] = alphabet[alphabet.find(text[digit]) + 1];
         }
     }
 }
 
-TEST(EncodeField, LongDigitRunsKeepAtofSign)
+// Where a sign, a point, an exponent and the digits fall in a short field:
+// every arrangement of a few such characters.
+TEST(EncodeField, EqualsPlainDefinitionOnEveryShortArrangement)
 {
-    const std::string tiny = "-0." + std::string(400, '0') + "1"; // underflows to -0
-    const std::string small = "-0." + std::string(60, '0') + "1";
-    EXPECT_EQ(codeOf(tiny)[0], '0');
-    EXPECT_EQ(codeOf(small)[0], '1');
+    forEveryArrangement("-.019", 8, [](const std::string& field) {
+        const std::string code = codeOf(field);
+        EXPECT_EQ(code, fieldCode(field)) << '"' << field << '"';
+        return code == fieldCode(field);
+    });
+    forEveryArrangement("-.0e5", 7, [](const std::string& field) {
+        const std::string code = codeOf(field);
+        EXPECT_EQ(code, fieldCode(field)) << '"' << field << '"';
+        return code == fieldCode(field);
+    });
 }
 
 TEST(FixcodeRecord, EqualsFieldByFieldReference)
 {
     EXPECT_EQ(testsupport::firstMismatch(
-                  7, convertRecord<encodeField, endCodeRecord>, testsupport::referenceCodeLine),
+                  7, recordLine<encodeField, endCodeRecord>, testsupport::referenceCodeLine),
         std::nullopt);
+}
+
+// What a fast path writes for field: its code, or nothing when it declines.
+template <typename Encode>
+std::optional<std::string> fastCode(const std::string& field, Encode encode)
+{
+    const testsupport::SlackedText text(field);
+    char code[32] = {};
+    if (!encode(text.view(), code))
+        return std::nullopt;
+    return std::string(code, 17);
+}
+
+TEST(EncodeDigits, TakesOneToFourDigitsAndWritesTheirCode)
+{
+    forEveryArrangement("09/:-a\x80", 5, [](const std::string& field) {
+        const auto code = fastCode(field, encodeDigits);
+        const bool digits = !field.empty() && field.size() <= 4
+            && field.find_first_not_of("0123456789") == std::string::npos;
+        EXPECT_EQ(code.has_value(), digits) << '"' << field << '"';
+        if (code) {
+            EXPECT_EQ(*code, fieldCode(field)) << '"' << field << '"';
+        }
+        return !testing::Test::HasFailure();
+    });
+}
+
+// The byte classes, one byte at a time: what each classification form must give.
+ByteClasses classesOneByOne(const char* bytes)
+{
+    ByteClasses classes;
+    for (unsigned i = 0; i < 32; ++i) {
+        const char c = bytes[i];
+        const std::uint32_t bit = std::uint32_t { 1 } << i;
+        classes.digits |= c >= '0' && c <= '9' ? bit : 0;
+        classes.zeros |= c == '0' ? bit : 0;
+        classes.points |= c == '.' ? bit : 0;
+        classes.exponents |= c == 'e' || c == 'E' ? bit : 0;
+    }
+    return classes;
+}
+
+struct Classifier {
+    const char* name;
+    ByteClasses (*classify)(const char*);
+};
+
+// Every form this build has: the vector form where the processor has one.
+const std::vector<Classifier> classifiers = {
+    { "words", numberscan::classifyByWords },
+#if defined(__SSE2__)
+    { "vectors", numberscan::classifyByVectors },
+#endif
+};
+
+TEST(ClassifyBytes, EveryFormEqualsTheBytewiseDefinition)
+{
+    std::mt19937 random(77);
+    std::array<char, 32> block {};
+    for (int n = 0; n < 20000; ++n) {
+        for (char& c : block)
+            c = random() % 2 == 0 ? "0123456789.eE-+"[random() % 15] : static_cast<char>(random());
+        const ByteClasses expected = classesOneByOne(block.data());
+        for (const Classifier& form : classifiers) {
+            SCOPED_TRACE(form.name);
+            const ByteClasses classes = form.classify(block.data());
+            ASSERT_EQ(classes.digits, expected.digits);
+            ASSERT_EQ(classes.zeros, expected.zeros);
+            ASSERT_EQ(classes.points, expected.points);
+            ASSERT_EQ(classes.exponents, expected.exponents);
+        }
+    }
+}
+
+// A number as a tool writes it: format applied to value, through snprintf.
+std::string printed(const char* format, double value)
+{
+    char text[400];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// Numbers written the ways tools write them, with the edges of each way.
+std::vector<std::string> toolNumbers()
+{
+    std::mt19937 random(2026);
+    std::uniform_real_distribution<double> magnitude(-6, 4);
+    std::vector<std::string> numbers;
+    const char* const formats[] = { "%.18e", "%.17g", "%.16g", "%.15g", "%g", "%.3f", "%.25g",
+        "%.0f", "%.1e", "%E", "%.9f", "%.12f" };
+    for (int n = 0; n < 20000; ++n) {
+        double value = std::pow(10.0, magnitude(random)) * (random() % 2 == 0 ? -1 : 1);
+        if (random() % 10 == 0)
+            value = 0;
+        std::string text = printed(formats[random() % std::size(formats)], value);
+        if (random() % 8 == 0)
+            text += '\r';
+        numbers.push_back(text);
+    }
+    // Exponents across the whole range, and around the edge of underflow.
+    for (int exponent = -330; exponent <= 330; ++exponent) {
+        for (const char* mantissa :
+            { "-1", "-2.4", "-2.5", "-4.9", "-9.99", "-0.001", "1.5", "-0" })
+            numbers.push_back(mantissa + ("e" + std::to_string(exponent)));
+        numbers.push_back("-1E+" + std::to_string(std::abs(exponent)));
+    }
+    // Many significant digits, leading zeros, and long fields.
+    for (int digits = 1; digits <= 30; ++digits) {
+        const std::string run = std::string(static_cast<std::size_t>(digits), '7');
+        for (const std::string& text :
+            { "-0." + run, run + ".5", "-" + run + "." + run, "0.000" + run,
+                "-00" + run + ".0" + run, "-" + run, run + "e-3", "-0.0000" + run + "e-320" })
+            numbers.push_back(text);
+    }
+    return numbers;
+}
+
+TEST(EncodeNumber, EveryFormEqualsPlainDefinitionOnWhatToolsWrite)
+{
+    std::size_t taken = 0;
+    const std::vector<std::string> numbers = toolNumbers();
+    for (const std::string& number : numbers) {
+        for (const Classifier& form : classifiers) {
+            const auto code = fastCode(number, [&](std::string_view field, char* out) {
+                return encodeNumber(field, form.classify(field.data()), out);
+            });
+            if (code) {
+                ++taken;
+                ASSERT_EQ(*code, fieldCode(number)) << form.name << " on \"" << number << '"';
+            }
+        }
+    }
+    // Nearly all of them take the fast path: only long fields and the edge of
+    // underflow may not.
+    EXPECT_GT(taken, numbers.size() * classifiers.size() * 95 / 100);
+}
+
+TEST(EncodeNumber, TakesEveryNumberOfTheFormsThatToolsWrite)
+{
+    for (const char* field :
+        { "-9.071283832200887218e+02", "-0.7234619273645123", "-0.723461927364512", "-5.29458\r",
+            "1.5e-05", "-1e-05\r", "12", "-7", "0", "", "1.5E+300", "-12.625" }) {
+        SCOPED_TRACE(field);
+        for (const Classifier& form : classifiers) {
+            SCOPED_TRACE(form.name);
+            const auto code = fastCode(field, [&](std::string_view text, char* out) {
+                return encodeNumber(text, form.classify(text.data()), out);
+            });
+            ASSERT_TRUE(code.has_value());
+            EXPECT_EQ(*code, fieldCode(field));
+        }
+    }
+}
+
+// Short fields of every shape, through each form by name.
+TEST(EncodeNumber, EveryFormEqualsPlainDefinitionOnEveryShortArrangement)
+{
+    for (const Classifier& form : classifiers) {
+        SCOPED_TRACE(form.name);
+        forEveryArrangement("-.0e+7\r", 6, [&](const std::string& number) {
+            const auto code = fastCode(number, [&](std::string_view field, char* out) {
+                return encodeNumber(field, form.classify(field.data()), out);
+            });
+            if (code) {
+                EXPECT_EQ(*code, fieldCode(number)) << '"' << number << '"';
+            }
+            return !testing::Test::HasFailure();
+        });
+    }
+}
+
+// Both parts take every value through the code tables.
+TEST(EncodeNumber, PartsOfEveryWidthEqualTheDefinition)
+{
+    std::vector<std::string> numbers;
+    for (long long value = 0; value <= 70000; ++value)
+        numbers.push_back(std::to_string(value % 5000) + "." + std::to_string(value));
+    for (const long long value : { 2147483646LL, 2147483647LL, 2147483648LL, 2147483649LL,
+             4294967296LL, 9999999999LL, 10000000000LL, 99999999999LL })
+        for (const char* sign : { "", "-", "-0" })
+            numbers.push_back(std::string(sign) + std::to_string(value % 1000000000) + "."
+                + std::to_string(value));
+    for (const std::string& number : numbers) {
+        for (const Classifier& form : classifiers) {
+            const auto code = fastCode(number, [&](std::string_view field, char* out) {
+                return encodeNumber(field, form.classify(field.data()), out);
+            });
+            ASSERT_TRUE(code.has_value()) << number;
+            ASSERT_EQ(*code, fieldCode(number)) << form.name << " on \"" << number << '"';
+        }
+    }
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "support/fixcode_reference.h"
+#include "support/codeline.h"
 #include "support/reference.h"
 #include "support/scratch.h"
 
@@ -133,6 +133,27 @@ TEST_P(Faults, HundredMegabyteRecordWithCommas)
 TEST_P(Faults, HundredMegabyteRecordWithoutCommas)
 {
     expectHugeRecord(GetParam(), dir.path(), "x", GetParam().lineOf(""));
+}
+
+// A record too long for the memory there ends the run like any other failure:
+// one line on standard error, status 1, the lines before it kept.
+TEST_P(Faults, RecordTooLongForMemoryEndsTheRun)
+{
+#ifdef BINCONV_SANITIZED
+    GTEST_SKIP() << "the sanitizers reserve far more address space than the limit";
+#endif
+    if (testsupport::runUnderWrapper())
+        GTEST_SKIP() << "the wrapper's own memory counts towards the limit";
+    writeRepeated(dir / "data.txt", "1,2\n", "7", std::size_t { 64 } << 20, "\n3,4");
+    testsupport::RunOptions options;
+    options.addressSpaceLimit = std::size_t { 48 } << 20;
+    const RunResult result = testsupport::runProgram(
+        GetParam().path, dir.path(), std::chrono::seconds { 60 }, options);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+        fs::path(GetParam().path).filename().string() + ": data.txt: Cannot allocate memory\n");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(readFile(dir / "bin.dat"), GetParam().lineOf("1,2") + "\n");
 }
 
 TEST_P(Faults, ManyEmptyLines)

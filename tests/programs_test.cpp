@@ -61,6 +61,8 @@ TEST(Fixcode, WritesOneLineOfCodesPerRecord)
             { "1, -3.5,12345,0.99999999999",
                 "1011010100000000 0123400000000000 0000011111111111 \n" },
             { fields("1", 800), repeat("0000100000000000 ", 783) + "\n" },
+            // a field that ends where data.txt ends
+            { "1,-9.071283832200887218e+02", "1100111111111111 \n" },
         });
 }
 
@@ -130,6 +132,24 @@ TEST_P(Failure, WriteErrorIsReported)
     writeFile(dir / "data.txt", "1,2\n3,4\n");
     fs::create_symlink("/dev/full", dir / "bin.dat");
     expectFailure("", "bin.dat: No space left on device");
+}
+
+// Standard output failing at the closing message is a failure too; bin.dat
+// is whole by then.
+TEST_P(Failure, StandardOutputThatFailsAtOver)
+{
+    writeFile(dir / "data.txt", "1,2\n3,0");
+    const testsupport::ScratchDir whole;
+    writeFile(whole / "data.txt", "1,2\n3,0");
+    ASSERT_EQ(testsupport::runProgram(program(), whole.path()).exitStatus, 0);
+
+    testsupport::RunOptions options;
+    options.standardOutput = "/dev/full";
+    const RunResult result
+        = testsupport::runProgram(program(), dir.path(), std::chrono::seconds { 60 }, options);
+    EXPECT_EQ(result.err, name() + ": standard output: No space left on device\n");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(readFile(dir / "bin.dat"), readFile(whole / "bin.dat"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, Failure, testing::Values(fixcode, flagrow),

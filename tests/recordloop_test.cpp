@@ -1,5 +1,9 @@
 #include "recordloop/recordloop.h"
 
+#include "recordloop/convertfile.h"
+#include "recordloop/fieldscan.h"
+#include "recordloop/systemfile.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -32,17 +36,30 @@ std::string trace(std::string_view field)
 }
 
 // Operations that show what the loop hands them: each field, then the count.
-void recordField(std::string_view field, OutputLine& out)
+void recordField(std::string_view field, LineCursor& out)
 {
     const std::string text = trace(field);
     out = std::copy(text.begin(), text.end(), out);
 }
 
-void recordEnd(unsigned fieldCount, OutputLine& out)
+void recordEnd(unsigned fieldCount, LineCursor& out)
 {
     *out++ = '#';
     const std::string count = std::to_string(fieldCount);
     out = std::copy(count.begin(), count.end(), out);
+}
+
+// What the recording operations show for input, from the plain split.
+std::string referenceTrace(const std::string& input)
+{
+    std::string expected;
+    for (const std::string& record : testsupport::referenceRecords(input)) {
+        const auto fields = testsupport::referenceFields(record);
+        for (const std::string& field : fields)
+            expected += trace(field);
+        expected += '#' + std::to_string(fields.size()) + '\n';
+    }
+    return expected;
 }
 
 // Each test runs the loop in a scratch directory of its own.
@@ -104,19 +121,10 @@ TEST_F(RecordLoop, StopsAt783Fields)
 TEST_F(RecordLoop, EqualsReferenceOnLargeInput)
 {
     std::mt19937 random(3);
-    std::string input;
-    std::string expected;
-    const auto addRecord = [&](const std::string& record) {
-        input += record + '\n';
-        for (const std::string& field : testsupport::referenceFields(record))
-            expected += trace(field);
-        expected += '#' + std::to_string(testsupport::referenceFields(record).size()) + '\n';
-    };
-    addRecord("big," + std::string(3 << 20, 'x') + ",tail");
+    std::string input = "big," + std::string(3 << 20, 'x') + ",tail\n";
     while (input.size() < (5U << 20))
-        addRecord(testsupport::randomRecord(random, 40));
-    expected += "#0\n";
-    EXPECT_EQ(convert(input), expected);
+        input += testsupport::randomRecord(random, 40) + '\n';
+    EXPECT_EQ(convert(input), referenceTrace(input));
 }
 
 // A line feed just before, at and just after the end of a read (the loop reads
@@ -132,9 +140,34 @@ TEST_F(RecordLoop, SplitsRecordsAtReadBoundaries)
     }
 }
 
+// Reads of every size from 1 to 64 bytes split records anywhere, and a record
+// gathered from many reads comes out whole.
+TEST_F(RecordLoop, ShortReadsSplitRecordsAnywhere)
+{
+    std::mt19937 random(11);
+    std::string input = "big," + std::string(300, 'x') + ",tail\n\n,\n";
+    for (int record = 0; record < 60; ++record)
+        input += testsupport::randomRecord(random, 12) + (record % 4 == 0 ? "\r\n" : "\n");
+    input += "last,1";
+    writeFile(dir / "data.txt", input);
+    const std::string expected = referenceTrace(input);
+    for (std::size_t readSize = 1; readSize <= 64; ++readSize) {
+        SCOPED_TRACE(readSize);
+        const systemfile::File in = systemfile::openForReading("data.txt");
+        const systemfile::File out = systemfile::openForWriting("bin.dat");
+        ASSERT_GE(in, 0);
+        ASSERT_GE(out, 0);
+        const FileLoopEnd end = convertFile(in, out, readSize, recordLine<recordField, recordEnd>);
+        EXPECT_EQ(end.kind, FileLoopEnd::Kind::inputEnded);
+        EXPECT_TRUE(systemfile::close(in));
+        EXPECT_TRUE(systemfile::close(out));
+        EXPECT_EQ(readFile(dir / "bin.dat"), expected);
+    }
+}
+
 // Both ways of finding the commas of a block, against a byte-by-byte count, on
 // blocks of every byte value with commas in every position.
-TEST(CommaMask, EqualsBytewiseSearch)
+TEST(CommaMask, EveryFormEqualsBytewiseSearch)
 {
     std::mt19937 random(20261230);
     char block[64];
@@ -144,8 +177,10 @@ TEST(CommaMask, EqualsBytewiseSearch)
             block[i] = random() % 3 == 0 ? ',' : static_cast<char>(random());
             expected |= std::uint64_t { block[i] == ',' } << i;
         }
-        ASSERT_EQ(recordloop_detail::commaMask(block), expected);
-        ASSERT_EQ(recordloop_detail::commaMaskOfWords(block), expected);
+        ASSERT_EQ(commaMaskOfWords(block), expected);
+#if defined(__SSE2__)
+        ASSERT_EQ(commaMaskOfVectors(block), expected);
+#endif
     }
 }
 

@@ -56,11 +56,13 @@ std::string readFile(const std::filesystem::path& file)
     return bytes.str();
 }
 
-RunningProgram::RunningProgram(const std::string& program, const std::filesystem::path& dir)
+RunningProgram::RunningProgram(
+    const std::string& program, const std::filesystem::path& dir, const RunOptions& options)
 {
     // What the program prints goes to files beside dir, so dir holds only what
     // the program itself makes.
-    const std::string outPath = (capture_ / "stdout").string();
+    const std::string outPath
+        = options.standardOutput.empty() ? (capture_ / "stdout").string() : options.standardOutput;
     const std::string errPath = (capture_ / "stderr").string();
     pid_ = fork();
     if (pid_ < 0)
@@ -72,6 +74,11 @@ RunningProgram::RunningProgram(const std::string& program, const std::filesystem
         if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0
             || chdir(dir.c_str()) != 0)
             _exit(127);
+        if (options.addressSpaceLimit != 0) {
+            const rlimit limit { options.addressSpaceLimit, options.addressSpaceLimit };
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                _exit(127);
+        }
         // BINCONV_RUN_UNDER names a command to run the program under, such as
         // "valgrind --error-exitcode=99 --leak-check=full -q".
         std::vector<std::string> words;
@@ -133,17 +140,20 @@ RunResult RunningProgram::wait(std::chrono::seconds timeout)
     if (WIFSIGNALED(status_))
         result.signal = WTERMSIG(status_);
     result.peakKiB = peakKiB_;
-    result.out = readFile(capture_ / "stdout");
+    if (std::filesystem::exists(capture_ / "stdout"))
+        result.out = readFile(capture_ / "stdout");
     result.err = readFile(capture_ / "stderr");
     return result;
 }
 
-RunResult runProgram(
-    const std::string& program, const std::filesystem::path& dir, std::chrono::seconds timeout)
+RunResult runProgram(const std::string& program, const std::filesystem::path& dir,
+    std::chrono::seconds timeout, const RunOptions& options)
 {
-    RunningProgram running(program, dir);
+    RunningProgram running(program, dir, options);
     return running.wait(timeout);
 }
+
+bool runUnderWrapper() { return std::getenv("BINCONV_RUN_UNDER") != nullptr; }
 
 bool eventually(const std::function<bool()>& check, std::chrono::seconds timeout)
 {

@@ -38,11 +38,20 @@ struct RunResult {
     std::string err;
 };
 
+// How a program is started, where it differs from the usual.
+struct RunOptions {
+    // Where standard output goes instead of being collected (such as /dev/full).
+    std::string standardOutput;
+    // The most address space the program may take, in bytes (0: no limit).
+    std::size_t addressSpaceLimit = 0;
+};
+
 // A program started without arguments in dir, stdin from /dev/null, what it
 // prints collected. Killed and reaped at the end of scope if still running.
 class RunningProgram {
 public:
-    RunningProgram(const std::string& program, const std::filesystem::path& dir);
+    RunningProgram(const std::string& program, const std::filesystem::path& dir,
+        const RunOptions& options = {});
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
@@ -62,7 +71,11 @@ private:
 
 // Runs program in dir to its end (see RunningProgram).
 RunResult runProgram(const std::string& program, const std::filesystem::path& dir,
-    std::chrono::seconds timeout = std::chrono::seconds { 60 });
+    std::chrono::seconds timeout = std::chrono::seconds { 60 }, const RunOptions& options = {});
+
+// Whether the programs run under a wrapper (BINCONV_RUN_UNDER, such as
+// valgrind or an emulator), whose own needs a limit would also restrict.
+bool runUnderWrapper();
 
 // Polls check every few milliseconds until it holds or timeout passes.
 bool eventually(

@@ -32,7 +32,7 @@ private:
 template <typename Write> std::string written(Write write)
 {
     const auto line = std::make_unique<char[]>(maxLineSize);
-    OutputLine out = line.get();
+    LineCursor out = line.get();
     write(out);
     return std::string(line.get(), out);
 }
@@ -40,13 +40,13 @@ template <typename Write> std::string written(Write write)
 // The first of 3,000 random records (every hundredth beyond the field cap)
 // whose line from convert differs from reference's, if any.
 inline std::optional<std::string> firstMismatch(
-    unsigned seed, RecordOperation convert, std::string (*reference)(const std::string&))
+    unsigned seed, LineBuilder convert, std::string (*reference)(const std::string&))
 {
     std::mt19937 random(seed);
     for (int n = 0; n < 3000; ++n) {
         const std::string record = randomRecord(random, n % 100 == 0 ? 900 : 12);
         const SlackedText text(record);
-        if (written([&](OutputLine& out) { convert(text.view(), out); }) != reference(record))
+        if (written([&](LineCursor& out) { convert(text.view(), out); }) != reference(record))
             return record;
     }
     return std::nullopt;

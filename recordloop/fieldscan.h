@@ -1,0 +1,118 @@
+#pragma once
+
+// Splitting a record into its value fields and handing each to the field
+// operation: the loop's hot path. Commas are found a block of 64 bytes at a
+// time, as a mask with bit i for byte i, and the fields are walked from mask
+// bit to mask bit.
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "recordloop/recordloop.h"
+#include "recordloop/words.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The commas among 64 bytes, bit i for byte i: eight bytes at a time with plain
+// integer arithmetic. Every processor can do this.
+inline std::uint64_t commaMaskOfWords(const char* bytes)
+{
+    std::uint64_t mask = 0;
+    for (unsigned word = 0; word < 8; ++word)
+        mask |= std::uint64_t { gatherTopBits(bytesEqual(wordAt(bytes + 8 * word), ',')) }
+            << (8 * word);
+    return mask;
+}
+
+#if defined(__SSE2__)
+// The same, sixteen bytes at a time with vector comparisons (every x86-64
+// processor has them): a fifth of the instructions.
+inline std::uint64_t commaMaskOfVectors(const char* bytes)
+{
+    const __m128i commas = _mm_set1_epi8(',');
+    std::uint64_t mask = 0;
+    for (unsigned part = 0; part < 4; ++part) {
+        const __m128i text
+            = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + std::size_t { 16 } * part));
+        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, commas)));
+        mask |= std::uint64_t { bits } << (16 * part);
+    }
+    return mask;
+}
+#endif
+
+// The commas among 64 bytes, in the fastest form the processor has.
+inline std::uint64_t commaMask(const char* bytes)
+{
+#if defined(__SSE2__)
+    return commaMaskOfVectors(bytes);
+#else
+    return commaMaskOfWords(bytes);
+#endif
+}
+
+// Hands the value fields of record to fieldOperation, at most
+// maxFieldsPerRecord of them, and returns how many it handed.
+template <FieldOperation fieldOperation>
+unsigned forEachField(std::string_view record, LineCursor& out)
+{
+    // Every comma introduces one value field, so the text before the first
+    // comma (the leading field) is never handed on.
+    const auto* comma = static_cast<const char*>(std::memchr(record.data(), ',', record.size()));
+    if (comma == nullptr)
+        return 0;
+    const char* const end = record.data() + record.size();
+    const char* field = comma + 1;
+    unsigned fieldCount = 0;
+    // A local cursor, which the compiler keeps in a register: through a
+    // reference, every character written would make it reload the cursor.
+    LineCursor cursor = out;
+    const auto handField = [&](const char* fieldEnd) {
+        fieldOperation(std::string_view(field, static_cast<std::size_t>(fieldEnd - field)), cursor);
+        field = fieldEnd + 1;
+    };
+    // The record's end counts as the comma after its last field, so that every
+    // field is handed at one place. A block's fields are handed without testing
+    // the cap unless the block can reach it; the cap stops the scan, and the
+    // rest of the record is never read.
+    for (const char* block = field;; block += 64) {
+        const auto left = static_cast<std::size_t>(end - block);
+        const bool last = left < 64;
+        std::uint64_t mask = 0;
+        if (last) {
+            char tail[64] = {};
+            std::memcpy(tail, block, left);
+            mask = commaMask(tail) | std::uint64_t { 1 } << left;
+        } else {
+            mask = commaMask(block);
+        }
+        if (fieldCount + 64 < maxFieldsPerRecord) {
+            fieldCount += countBits(mask);
+            for (; mask != 0; mask &= mask - 1)
+                handField(block + std::countr_zero(mask));
+        } else {
+            for (; mask != 0; mask &= mask - 1) {
+                handField(block + std::countr_zero(mask));
+                if (++fieldCount == maxFieldsPerRecord) {
+                    out = cursor;
+                    return fieldCount;
+                }
+            }
+        }
+        if (last)
+            break;
+    }
+    out = cursor;
+    return fieldCount;
+}
+
+template <FieldOperation fieldOperation, RecordEndOperation recordEndOperation>
+void recordLine(std::string_view record, LineCursor& out)
+{
+    const unsigned fieldCount = forEachField<fieldOperation>(record, out);
+    recordEndOperation(fieldCount, out);
+}
