@@ -1,5 +1,7 @@
 #include "fixcode/dec2bin.h"
 
+#include "recordloop/words.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -104,17 +106,12 @@ template <std::size_t width> constexpr DigitTable<width> makeDigitTable()
 constexpr DigitTable<integerWidth> integerTable = makeDigitTable<integerWidth>();
 constexpr DigitTable<fractionWidth> fractionTable = makeDigitTable<fractionWidth>();
 
-// Writes dec2binStr of a value (its magnitude, and whether it is below zero) at
-// out. A value of width bits or more shows only its leading width bits, so its
-// digits are those of its top width bits: a table entry. A negative value's
-// digits are "0" followed by its magnitude's, a prefix of those.
-template <std::size_t width>
-void putDigits(char* out, const DigitTable<width>& table, bool belowZero, std::uint32_t magnitude)
+// The leading width bits of a magnitude: a value of width bits or more shows
+// only those in its aligned digits, so they pick its entry of the digit table.
+template <unsigned width> std::uint32_t topBits(std::uint32_t magnitude)
 {
-    const auto bits = static_cast<std::size_t>(std::bit_width(magnitude));
-    const std::uint32_t top = magnitude >> (bits > width ? bits - width : 0);
-    out[0] = '0';
-    std::memcpy(out + unsigned { belowZero }, table[top].data(), width - unsigned { belowZero });
+    const unsigned bits = binaryDigits(magnitude);
+    return magnitude >> (bits > width ? bits - width : 0);
 }
 
 // Four bytes of text as one word, byte i of the text in bits 8i to 8i+7
@@ -158,23 +155,61 @@ std::uint32_t textCode(const char* text, std::size_t size)
     return (loadFour(text + size - integerWidth) & inText) | (0x30303030U & ~inText);
 }
 
-// Writes the code of a number that readNumber has read.
-void putNumberCode(std::string_view field, const numberscan::NumberReading& reading, char* code)
+// How the integer code of a number is chosen between its part's digits and its
+// own text: without a branch for short numbers, where numbers with and without
+// a point are mixed (-7 among -12.625), and with one for the longer numbers
+// tools write, which nearly always have a point.
+enum class PointMix { mixed, rare };
+
+// Writes the code of a number that a reader has read.
+template <PointMix pointMix>
+[[gnu::always_inline]] inline void putNumberCode(
+    std::string_view field, const numberscan::NumberReading& reading, char* code)
 {
-    code[0] = reading.negative ? '1' : '0';
+    code[0] = static_cast<char>('0' + unsigned { reading.negative });
+    std::memcpy(code + 1 + integerWidth,
+        fractionTable[topBits<fractionWidth>(reading.fraction)].data(), fractionWidth);
     code[codeSize] = ' ';
-    if (reading.hasPoint) {
-        putDigits<integerWidth>(
-            code + 1, integerTable, reading.integerBelowZero, reading.integerMagnitude);
-        putDigits<fractionWidth>(code + 1 + integerWidth, fractionTable, false, reading.fraction);
+    // Without a point: the text itself, its minus sign dropped, its first four
+    // characters. (Without a point the fraction is zero.)
+    const std::size_t minus = field.starts_with('-') ? 1 : 0;
+    const auto text = [&] {
+        return textCode(field.data() + minus, std::min(field.size() - minus, integerWidth));
+    };
+    if (pointMix == PointMix::rare && !reading.hasPoint) {
+        storeFour(code + 1, text());
         return;
     }
-    // Without a point the text itself is the integer code: its minus sign
-    // dropped, its first four characters.
-    const std::size_t minus = field.starts_with('-') ? 1 : 0;
-    storeFour(
-        code + 1, textCode(field.data() + minus, std::min(field.size() - minus, integerWidth)));
-    std::memset(code + 1 + integerWidth, '0', fractionWidth);
+    // With one: the part's aligned digits; for a negative part (rare:
+    // -1.5e-400, say), "0" followed by its magnitude's, a prefix of them moved
+    // one byte on.
+    std::uint32_t partCode
+        = loadFour(integerTable[topBits<integerWidth>(reading.integerMagnitude)].data());
+    if (reading.integerBelowZero)
+        partCode = partCode << 8 | '0';
+    storeFour(code + 1, pointMix == PointMix::rare || reading.hasPoint ? partCode : text());
+}
+
+// encodeNumber, compiled into its callers here, so that the classes stay in
+// registers.
+[[gnu::always_inline]] inline bool encodeNumberHere(
+    std::string_view field, const numberscan::ByteClasses& classes, char* code)
+{
+    numberscan::NumberReading reading;
+    if (!numberscan::readNumber(field, classes, reading))
+        return false;
+    putNumberCode<PointMix::rare>(field, reading, code);
+    return true;
+}
+
+// encodeShortNumber, compiled into its callers here.
+[[gnu::always_inline]] inline bool encodeShortNumberHere(std::string_view field, char* code)
+{
+    numberscan::NumberReading reading;
+    if (!numberscan::readShortNumber(field, reading))
+        return false;
+    putNumberCode<PointMix::mixed>(field, reading, code);
+    return true;
 }
 
 // The definition's code written at code: for the fields no fast path takes.
@@ -190,8 +225,9 @@ void putNumberCode(std::string_view field, const numberscan::NumberReading& read
 
 bool encodeDigits(std::string_view field, char* code)
 {
-    // Fields of one to four plain digits, such as pixel values, are the
-    // commonest by far: the text is the integer code.
+    // Fields of up to four plain digits, such as pixel values, are the
+    // commonest by far: the text is the integer code (and an empty field,
+    // frequent for missing values, is all zeros).
     const std::size_t size = field.size();
     const std::uint32_t text = textCode(field.data(), size);
     // A byte that is not a digit sets its top bit in one of the three: above
@@ -202,7 +238,7 @@ bool encodeDigits(std::string_view field, char* code)
         = (text | (text + 0x46464646U) | (text - 0x30303030U)) & 0x80808080U;
     // One test for the length and the digits together: mixed data would
     // mispredict either of them.
-    if ((notDigits | std::uint32_t { size - 1 >= integerWidth }) != 0)
+    if ((notDigits | std::uint32_t { size > integerWidth }) != 0)
         return false;
     std::memset(code, '0', codeSize);
     storeFour(code + 1, text);
@@ -212,20 +248,24 @@ bool encodeDigits(std::string_view field, char* code)
 
 bool encodeNumber(std::string_view field, const numberscan::ByteClasses& classes, char* code)
 {
-    numberscan::NumberReading reading;
-    if (!numberscan::readNumber(field, classes, reading))
-        return false;
-    putNumberCode(field, reading, code);
-    return true;
+    return encodeNumberHere(field, classes, code);
+}
+
+bool encodeShortNumber(std::string_view field, char* code)
+{
+    return encodeShortNumberHere(field, code);
 }
 
 void encodeField(std::string_view field, LineCursor& out)
 {
     char* const code = out;
     out += codeSize + 1;
-    if (encodeDigits(field, code))
+    // Short fields first: the test is taken the same way field after field
+    // unless a file mixes short numbers with long ones.
+    if (field.size() <= numberscan::maxShortSize
+        && (encodeDigits(field, code) || encodeShortNumberHere(field, code)))
         return;
-    if (encodeNumber(field, numberscan::classify(field.data()), code))
+    if (encodeNumberHere(field, numberscan::classifyField(field.data(), field.size()), code))
         return;
     putAnyCode(field, code);
 }

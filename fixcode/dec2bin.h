@@ -32,9 +32,12 @@ void endCodeRecord(unsigned fieldCount, LineCursor& out);
 // true for the fields it takes, and writes nothing and returns false for the
 // others. The field must have recordSlack readable bytes on either side.
 
-// Takes one to four digits, such as pixel values.
+// Takes fields of up to four digits, such as pixel values.
 bool encodeDigits(std::string_view field, char* code);
 
+// Takes the short numbers that numberscan::readShortNumber reads.
+bool encodeShortNumber(std::string_view field, char* code);
+
 // Takes the numbers that numberscan::readNumber reads, given the classes of the
-// 32 bytes at the field's start.
+// field's bytes (numberscan::classifyField).
 bool encodeNumber(std::string_view field, const numberscan::ByteClasses& classes, char* code);

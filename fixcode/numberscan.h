@@ -7,6 +7,8 @@
 // the same result: vector comparisons where the processor has them, plain
 // integer arithmetic everywhere.
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -26,7 +28,7 @@ namespace numberscan {
 inline constexpr std::size_t maxNumberSize = 32;
 static_assert(maxNumberSize <= recordSlack);
 
-// Four kinds of byte among 32, bit i for byte i.
+// Four kinds of byte among those of a field, bit i for byte i.
 struct ByteClasses {
     std::uint32_t digits = 0; // "0" to "9"
     std::uint32_t zeros = 0; // "0"
@@ -34,15 +36,16 @@ struct ByteClasses {
     std::uint32_t exponents = 0; // "e" or "E"
 };
 
-// The classes of the 32 bytes at bytes, eight at a time with plain integer
+// The classes of the 16 bytes at bytes, eight at a time with plain integer
 // arithmetic.
-inline ByteClasses classifyByWords(const char* bytes)
+inline ByteClasses classify16ByWords(const char* bytes)
 {
     ByteClasses classes;
-    for (unsigned part = 0; part < 4; ++part) {
+    for (unsigned part = 0; part < 2; ++part) {
         const std::uint64_t word = wordAt(bytes + 8 * part);
         // A byte is a digit when it is below 0x80, not below "0" and, once 0x46
-        // is added, not above 0x7F (that is, not above "9").
+        // is added, not above 0x7F (that is, not above "9"): no carry or borrow
+        // crosses a byte.
         constexpr std::uint64_t topBits = everyByte(0x80);
         const std::uint64_t notBelowZero = (word | topBits) - everyByte('0');
         const std::uint64_t notAboveNine = ~((word & ~topBits) + everyByte(0x46));
@@ -58,38 +61,50 @@ inline ByteClasses classifyByWords(const char* bytes)
 }
 
 #if defined(__SSE2__)
-// The same, sixteen bytes at a time with vector comparisons.
-inline ByteClasses classifyByVectors(const char* bytes)
+// The same, all sixteen at once with vector comparisons.
+inline ByteClasses classify16ByVectors(const char* bytes)
 {
-    ByteClasses classes;
-    for (unsigned part = 0; part < 2; ++part) {
-        const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-        const auto mask = [](__m128i bytesSet) {
-            return static_cast<std::uint32_t>(_mm_movemask_epi8(bytesSet));
-        };
-        // (A byte is a digit when its distance above "0", unsigned, is at most 9.)
-        const __m128i aboveZero = _mm_sub_epi8(text, _mm_set1_epi8('0'));
-        const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(aboveZero, _mm_set1_epi8(9)), aboveZero);
-        const unsigned shift = 16 * part;
-        classes.digits |= mask(digits) << shift;
-        classes.zeros |= mask(_mm_cmpeq_epi8(text, _mm_set1_epi8('0'))) << shift;
-        classes.points |= mask(_mm_cmpeq_epi8(text, _mm_set1_epi8('.'))) << shift;
-        classes.exponents
-            |= mask(_mm_cmpeq_epi8(_mm_or_si128(text, _mm_set1_epi8(0x20)), _mm_set1_epi8('e')))
-            << shift;
-    }
-    return classes;
+    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const auto mask
+        = [](__m128i bytesSet) { return static_cast<std::uint32_t>(_mm_movemask_epi8(bytesSet)); };
+    // (A byte is a digit when its distance above "0", unsigned, is at most 9.)
+    const __m128i aboveZero = _mm_sub_epi8(text, _mm_set1_epi8('0'));
+    const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(aboveZero, _mm_set1_epi8(9)), aboveZero);
+    return {
+        .digits = mask(digits),
+        .zeros = mask(_mm_cmpeq_epi8(text, _mm_set1_epi8('0'))),
+        .points = mask(_mm_cmpeq_epi8(text, _mm_set1_epi8('.'))),
+        .exponents
+        = mask(_mm_cmpeq_epi8(_mm_or_si128(text, _mm_set1_epi8(0x20)), _mm_set1_epi8('e'))),
+    };
 }
 #endif
 
-// The classes of the 32 bytes at bytes, in the fastest form the processor has.
-inline ByteClasses classify(const char* bytes)
+// The classes of the 16 bytes at bytes, in the fastest form the processor has.
+inline ByteClasses classify16(const char* bytes)
 {
 #if defined(__SSE2__)
-    return classifyByVectors(bytes);
+    return classify16ByVectors(bytes);
 #else
-    return classifyByWords(bytes);
+    return classify16ByWords(bytes);
 #endif
+}
+
+// The classes of a field of size bytes, through one of the forms above: of its
+// first 16 bytes, and of the next 16 only for a longer field (most numbers
+// are shorter).
+template <ByteClasses (*classifySixteen)(const char*) = classify16>
+ByteClasses classifyField(const char* bytes, std::size_t size)
+{
+    ByteClasses classes = classifySixteen(bytes);
+    if (size > 16) {
+        const ByteClasses more = classifySixteen(bytes + 16);
+        classes.digits |= more.digits << 16;
+        classes.zeros |= more.zeros << 16;
+        classes.points |= more.points << 16;
+        classes.exponents |= more.exponents << 16;
+    }
+    return classes;
 }
 
 // What a field code needs of a number: its sign as strtod reads it, whether it
@@ -103,6 +118,8 @@ struct NumberReading {
     bool integerBelowZero = false;
     std::uint32_t integerMagnitude = 0;
     std::uint32_t fraction = 0;
+
+    friend bool operator==(const NumberReading&, const NumberReading&) = default;
 };
 
 // The value of the eight digits of word, byte 0 the most significant: the
@@ -118,37 +135,88 @@ constexpr std::uint32_t eightDigitsValue(std::uint64_t word)
     return static_cast<std::uint32_t>(word);
 }
 
+// The last count bytes of a word, for a count from 0 to 8 (looked up: fewer
+// instructions than two shifts and their guard).
+constexpr std::array<std::uint64_t, 9> lastBytes = [] {
+    std::array<std::uint64_t, 9> masks {};
+    for (unsigned count = 1; count < masks.size(); ++count)
+        masks[count] = masks[count - 1] >> 8 | std::uint64_t { 0xFF } << 56;
+    return masks;
+}();
+
 // The value of the digits in [begin, end) of text, a run of at most eight:
 // the eight bytes that end at end, those before begin made "0".
 inline std::uint32_t shortRunValue(const char* text, unsigned begin, unsigned end)
 {
-    // (Shifted in two steps: a shift by all 64 bits is undefined.)
-    const unsigned length = end - begin;
-    const std::uint64_t before = (~std::uint64_t { 0 } >> (4 * length)) >> (4 * length);
-    return eightDigitsValue((wordAt(text + end - 8) & ~before) | (everyByte('0') & before));
+    const std::uint64_t inRun = lastBytes[end - begin];
+    return eightDigitsValue((wordAt(text + end - 8) & inRun) | (everyByte('0') & ~inRun));
 }
 
-// The value of the digits in [begin, end) of text, a run of at most 16.
-inline std::uint64_t runValue(const char* text, unsigned begin, unsigned end)
+// The values of two runs of at most eight digits each, [begin1, end1) and
+// [begin2, end2) of text: what both number readers need of a form.
+struct TwoRuns {
+    std::uint32_t first;
+    std::uint32_t second;
+};
+
+// The plain form: one run after the other.
+struct RunsByWords {
+    static TwoRuns values(
+        const char* text, unsigned begin1, unsigned end1, unsigned begin2, unsigned end2)
+    {
+        return { shortRunValue(text, begin1, end1), shortRunValue(text, begin2, end2) };
+    }
+};
+
+#if defined(__SSE2__)
+// Both at once in the two halves of a vector: the eight bytes that end at each
+// run's end, those before it cleared, then digits combined in pairs, fours and
+// eights (by a multiplication and two multiply-adds of neighbouring lanes).
+struct RunsByVectors {
+    static TwoRuns values(
+        const char* text, unsigned begin1, unsigned end1, unsigned begin2, unsigned end2)
+    {
+        const auto eightBytes
+            = [](const void* bytes) { return _mm_loadl_epi64(static_cast<const __m128i*>(bytes)); };
+        const __m128i runs
+            = _mm_unpacklo_epi64(eightBytes(text + end1 - 8), eightBytes(text + end2 - 8));
+        const __m128i inRuns = _mm_unpacklo_epi64(
+            eightBytes(&lastBytes[end1 - begin1]), eightBytes(&lastBytes[end2 - begin2]));
+        const __m128i digits = _mm_and_si128(_mm_sub_epi8(runs, _mm_set1_epi8('0')), inRuns);
+        // Pairs: the first digit of each 16-bit lane ten times, plus the second.
+        const __m128i pairs = _mm_add_epi16(
+            _mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+            _mm_srli_epi16(digits, 8));
+        const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | 1 << 16));
+        const __m128i eights
+            = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(10000 | 1 << 16));
+        return { static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights)),
+            static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4))) };
+    }
+};
+using RunsFastest = RunsByVectors;
+#else
+using RunsFastest = RunsByVectors;
+#endif
+
+// The low count bits of a mask, for a count from 0 to 32.
+constexpr std::uint32_t lowBits(unsigned count)
 {
-    if (end - begin <= 8)
-        return shortRunValue(text, begin, end);
-    return shortRunValue(text, begin, end - 8) * 100'000'000ULL + shortRunValue(text, end - 8, end);
+    return static_cast<std::uint32_t>((std::uint64_t { 1 } << count) - 1);
 }
 
-// The digits in [begin, end), as atoi reads them, but saturated at limit:
-// leading zeros drop out, and more than ten significant digits are always
-// beyond the int range.
-inline std::uint32_t partValue(const char* text, std::uint32_t nonZeroDigits, unsigned begin,
-    unsigned end, std::uint32_t limit)
+// The digits in [first, end) as atoi reads them, saturated at limit, where
+// first is the first digit that is not zero (leading zeros drop out). More
+// than ten significant digits are always beyond the int range.
+inline std::uint32_t partValue(const char* text, unsigned first, unsigned end, std::uint32_t limit)
 {
-    const std::uint64_t inPart
-        = ((std::uint64_t { 1 } << end) - 1) & ~((std::uint64_t { 1 } << begin) - 1);
-    const auto first = static_cast<unsigned>(
-        std::countr_zero((nonZeroDigits & inPart) | std::uint64_t { 1 } << end));
-    if (end - first > 10)
+    const unsigned digits = end - first;
+    if (digits <= 8)
+        return shortRunValue(text, first, end);
+    if (digits > 10)
         return limit;
-    const std::uint64_t value = runValue(text, first, end);
+    const std::uint64_t value
+        = shortRunValue(text, first, end - 8) * 100'000'000ULL + shortRunValue(text, end - 8, end);
     return value < limit ? static_cast<std::uint32_t>(value) : limit;
 }
 
@@ -157,67 +225,246 @@ inline std::uint32_t partValue(const char* text, std::uint32_t nonZeroDigits, un
 // optionally an exponent ("e" or "E", an optional sign and one to four
 // digits), and optionally a carriage return at the end. Returns false, reading
 // nothing, for any other field, and for the rare number whose sign the text
-// alone does not decide (one that lies right at the edge of underflowing to
-// zero). The field must have maxNumberSize readable bytes from its start and
-// 16 before it.
-inline bool readNumber(std::string_view field, const ByteClasses& classes, NumberReading& reading)
+// alone does not decide (one right at the edge of underflowing to zero).
+//
+// The field must be one the record loop hands on: maxNumberSize readable bytes
+// from its start and 16 before it; the byte before it is its comma, and the
+// one after it a comma or the end of the record (so an empty field is never
+// taken for a minus sign or a carriage return).
+template <typename Runs = RunsFastest>
+[[gnu::always_inline]] inline bool readNumber(
+    std::string_view field, const ByteClasses& classes, NumberReading& reading)
 {
     const auto size = static_cast<unsigned>(field.size());
     if (size > maxNumberSize)
         return false;
     const char* const text = field.data();
-    const auto below
-        = [](unsigned bit) { return static_cast<std::uint32_t>((std::uint64_t { 1 } << bit) - 1); };
-    const auto at = [](unsigned bit) { return std::uint64_t { 1 } << bit; };
+    const auto bit = [](unsigned index) { return std::uint64_t { 1 } << index; };
 
-    // The number ends before a carriage return that ends the field.
-    const unsigned end = size - unsigned { size != 0 && text[size - 1] == '\r' };
-    const unsigned minus = unsigned { size != 0 && text[0] == '-' };
-    const auto exponent
-        = static_cast<unsigned>(std::countr_zero((classes.exponents & below(end)) | at(end)));
-    // The mantissa: digits and at most one point.
-    const std::uint32_t mantissa = below(exponent) & ~below(minus);
+    // The number ends before a carriage return that ends the field; the
+    // mantissa ends at an exponent, and holds digits and at most one point.
+    const unsigned minus = unsigned { text[0] == '-' };
+    const unsigned end = size - unsigned { text[static_cast<int>(size) - 1] == '\r' };
+    const std::uint32_t inNumber = lowBits(end) & ~std::uint32_t { minus };
+    const std::uint32_t exponents = classes.exponents & inNumber;
+    // (The bits below the lowest exponent bit: all of them when there is none.)
+    const std::uint32_t mantissa = inNumber & ((exponents & (0U - exponents)) - 1);
     const std::uint32_t points = classes.points & mantissa;
-    if ((mantissa & ~(classes.digits | points)) != 0 || (points & (points - 1)) != 0)
+    const std::uint32_t digits = classes.digits & mantissa;
+    if ((mantissa ^ digits ^ points) != 0 || (points & (points - 1)) != 0)
         return false;
-    // The exponent: a sign, then one to four digits up to the end.
-    int exponentValue = 0;
-    if (exponent != end) {
+    const unsigned exponent = lowestBit(exponents | bit(end));
+    // Where each part's first digit that is not zero is: at its end when
+    // there is none. Without a point, the fraction is empty.
+    const unsigned point = lowestBit(points | bit(exponent));
+    const std::uint32_t nonZero = digits & ~classes.zeros;
+    const unsigned integerFirst = lowestBit((nonZero & lowBits(point)) | bit(point));
+    const unsigned fractionFirst = lowestBit((nonZero & ~lowBits(point)) | bit(exponent));
+
+    // The sign: the value is below zero when a minus sign comes before a digit
+    // that is not zero, unless an exponent takes it below the smallest double,
+    // where it becomes zero. (Numbers with an exponent are seldom mixed with
+    // those without.)
+    bool underflows = false;
+    if (exponents != 0) {
+        // A sign, then one to four digits up to the end.
         const char sign = text[exponent + 1];
         const unsigned digitsBegin = exponent + 1 + unsigned { sign == '-' || sign == '+' };
-        const std::uint32_t exponentDigits = below(end) & ~below(digitsBegin);
+        const std::uint32_t exponentDigits = lowBits(end) & ~lowBits(digitsBegin);
         if (exponentDigits == 0 || end - digitsBegin > 4 || (exponentDigits & ~classes.digits) != 0)
             return false;
-        const auto magnitude = static_cast<int>(runValue(text, digitsBegin, end));
-        exponentValue = sign == '-' ? -magnitude : magnitude;
+        // The mantissa's digits move the value by at most 10^32, so only an
+        // exponent of three or four digits can bring it near zero.
+        if (end - digitsBegin > 2 && nonZero != 0) {
+            const auto magnitude = static_cast<int>(shortRunValue(text, digitsBegin, end));
+            // The leading digit is worth 10^leading.
+            const unsigned lead = integerFirst != point ? integerFirst : fractionFirst;
+            const int leading = static_cast<int>(point) - static_cast<int>(lead)
+                - int { lead < point } + (sign == '-' ? -magnitude : magnitude);
+            // 10^-323 is twice the smallest double; below 10^-324 the value
+            // rounds to zero; in between, only the library can tell.
+            if (leading == -324)
+                return false;
+            underflows = leading < -324;
+        }
     }
+    reading.negative = (minus & unsigned { nonZero != 0 } & unsigned { !underflows }) != 0;
 
-    const auto point = static_cast<unsigned>(std::countr_zero(points | at(exponent)));
-    const std::uint32_t nonZeroDigits = classes.digits & ~classes.zeros;
-    // The sign: the value is below zero when a minus sign comes before a digit
-    // that is not zero, unless the exponent takes it below the smallest double,
-    // where it becomes zero. Its leading digit is worth 10^leading.
-    bool negative = false;
-    const std::uint32_t nonZeroMantissa = nonZeroDigits & mantissa;
-    if (minus != 0 && nonZeroMantissa != 0) {
-        const auto lead = static_cast<int>(std::countr_zero(nonZeroMantissa));
-        const int leading = static_cast<int>(point) - lead - int { lead < static_cast<int>(point) }
-            + exponentValue;
-        // 10^-323 is twice the smallest double; below 10^-324 the value rounds to zero.
-        if (leading == -324)
-            return false;
-        negative = leading > -324;
-    }
-
-    reading.negative = negative;
+    // The parts, as atoi reads the text before the point and the digits after
+    // it. (Without a point neither is used.) Without a sign of its own, the
+    // integer text keeps the minus sign.
     reading.hasPoint = points != 0;
-    if (reading.hasPoint) {
-        // Without a sign of its own, the integer text keeps the minus sign.
-        reading.integerBelowZero = minus != 0 && !negative;
-        const std::uint32_t limit = reading.integerBelowZero ? std::uint32_t { 1 } << 31 : INT_MAX;
-        reading.integerMagnitude = partValue(text, nonZeroDigits, minus, point, limit);
-        reading.fraction = partValue(text, nonZeroDigits, point + 1, exponent, INT_MAX);
+    reading.integerBelowZero = (minus & unsigned { !reading.negative }) != 0;
+    if ((unsigned { point - integerFirst <= 8 } & unsigned { exponent - fractionFirst <= 8 })
+        != 0) {
+        // Neither part reaches the int range's ends: both read at once.
+        const TwoRuns parts = Runs::values(text, integerFirst, point, fractionFirst, exponent);
+        reading.integerMagnitude = parts.first;
+        reading.fraction = parts.second;
+        return true;
     }
+    const std::uint32_t limit = reading.integerBelowZero ? std::uint32_t { 1 } << 31 : INT_MAX;
+    reading.integerMagnitude = partValue(text, integerFirst, point, limit);
+    reading.fraction = partValue(text, fractionFirst, exponent, INT_MAX);
+    return true;
+}
+
+// Short numbers: plain decimals and integers of at most eight characters,
+// such as -12.625 or 7.5, the commonest numbers after pixel values. Such a
+// number cannot have an exponent, and its parts are read without any branch
+// on where the sign, the point and the digits fall.
+
+inline constexpr unsigned maxShortSize = 8;
+inline constexpr unsigned maxShortPartDigits = 5;
+
+// The two parts of a short number.
+struct ShortParts {
+    std::uint32_t integer = 0;
+    std::uint32_t fraction = 0;
+};
+
+// The digits and points among a field's first eight bytes, bit i for byte i.
+struct ShortScan {
+    std::uint32_t digits;
+    std::uint32_t points;
+};
+
+// What the short-number reader needs of a form: scan, which classifies the
+// eight bytes at text, and parts, the values of a number whose integer digits
+// are [minus, point) and whose fraction digits are [point + 1, size) (empty
+// without a point), each of at most maxShortPartDigits.
+
+// The plain form: eight bytes with plain integer arithmetic, and the two runs
+// of digits read one after the other.
+struct ShortByWords {
+    static ShortScan scan(const char* text)
+    {
+        const ByteClasses classes = classify16ByWords(text);
+        return { classes.digits & 0xFF, classes.points & 0xFF };
+    }
+    static ShortParts parts(const char* text, unsigned minus, unsigned point, unsigned size)
+    {
+        return { shortRunValue(text, minus, point),
+            shortRunValue(text, std::min(point + 1, size), size) };
+    }
+};
+
+#if defined(__SSE2__)
+// The weights of the digits of a short number with its point at byte point (or
+// none, at size) in its integer and its fraction part: powers of ten, zero
+// outside the part. (A whole cache line each, in rows of 16, so that finding
+// one is two shifts.)
+struct alignas(64) PartWeights {
+    std::array<std::int16_t, 8> integer;
+    std::array<std::int16_t, 8> fraction;
+};
+
+inline constexpr auto partWeights = [] {
+    std::array<std::array<PartWeights, 16>, maxShortSize + 1> table {};
+    // The digits of [begin, end): the last one counts once, each before it ten
+    // times the next, as far as maxShortPartDigits of them (10^4 is the largest
+    // weight a 16-bit lane holds).
+    const auto weigh = [](std::array<std::int16_t, 8>& weights, unsigned begin, unsigned end) {
+        int weight = 1;
+        for (unsigned byte = end; byte > begin && end - byte < maxShortPartDigits; --byte) {
+            weights[byte - 1] = static_cast<std::int16_t>(weight);
+            weight *= 10;
+        }
+    };
+    for (unsigned point = 0; point <= maxShortSize; ++point) {
+        for (unsigned size = point; size <= maxShortSize; ++size) {
+            weigh(table[point][size].integer, 0, point);
+            weigh(table[point][size].fraction, std::min(point + 1, size), size);
+        }
+    }
+    return table;
+}();
+
+// The vector form: the eight bytes compared at once, and the digits' values
+// widened to 16 bits, weighed and summed in pairs (one instruction), then the
+// pairs summed. (Only the digits' places have weights; a minus sign's value is
+// cleared.)
+struct ShortByVectors {
+    static __m128i bytes(const char* text)
+    {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text));
+    }
+    static ShortScan scan(const char* text)
+    {
+        const __m128i values = _mm_sub_epi8(bytes(text), _mm_set1_epi8('0'));
+        const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
+        const __m128i points = _mm_cmpeq_epi8(bytes(text), _mm_set1_epi8('.'));
+        return { static_cast<std::uint32_t>(_mm_movemask_epi8(digits)) & 0xFF,
+            static_cast<std::uint32_t>(_mm_movemask_epi8(points)) & 0xFF };
+    }
+    static ShortParts parts(const char* text, unsigned minus, unsigned point, unsigned size)
+    {
+        const __m128i values = _mm_andnot_si128(_mm_cvtsi32_si128(static_cast<int>(minus * 0xFF)),
+            _mm_sub_epi8(bytes(text), _mm_set1_epi8('0')));
+        const __m128i digits = _mm_unpacklo_epi8(values, _mm_setzero_si128());
+        const PartWeights& weights = partWeights[point][size];
+        const __m128i integerSums = _mm_madd_epi16(
+            digits, _mm_load_si128(reinterpret_cast<const __m128i*>(weights.integer.data())));
+        const __m128i fractionSums = _mm_madd_epi16(
+            digits, _mm_load_si128(reinterpret_cast<const __m128i*>(weights.fraction.data())));
+        __m128i sums = _mm_add_epi32(_mm_unpacklo_epi32(integerSums, fractionSums),
+            _mm_unpackhi_epi32(integerSums, fractionSums));
+        sums = _mm_add_epi32(sums, _mm_unpackhi_epi64(sums, sums));
+        return { static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums)),
+            static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 4))) };
+    }
+};
+using ShortFastest = ShortByVectors;
+#else
+using ShortFastest = ShortByWords;
+#endif
+
+// Whether a short number with its point at byte point (or none, at size) has a
+// part of more than maxShortPartDigits digits: bit 0 without a minus sign
+// before it, bit 1 with one. (Looked up: one load in place of two tests.)
+inline constexpr auto shortPartsTooLong = [] {
+    std::array<std::array<std::uint8_t, maxShortSize + 1>, maxShortSize + 1> table {};
+    for (unsigned point = 0; point <= maxShortSize; ++point) {
+        for (unsigned size = point; size <= maxShortSize; ++size) {
+            const unsigned fractionDigits = size - std::min(point + 1, size);
+            for (unsigned minus = 0; minus < 2 && minus <= point; ++minus) {
+                if (point - minus > maxShortPartDigits || fractionDigits > maxShortPartDigits)
+                    table[point][size] |= static_cast<std::uint8_t>(1U << minus);
+            }
+        }
+    }
+    return table;
+}();
+
+// Reads a short number: a field of one to maxShortSize characters, an
+// optional minus sign, then digits with at most one point among them, at most
+// maxShortPartDigits on either side of it. Fills reading as readNumber does;
+// returns false, reading nothing, for any other field. Form is one of the
+// forms above; the field needs readNumber's readable bytes around it.
+template <typename Form = ShortFastest>
+[[gnu::always_inline]] inline bool readShortNumber(std::string_view field, NumberReading& reading)
+{
+    const auto size = static_cast<unsigned>(field.size());
+    if (size - 1 >= maxShortSize)
+        return false;
+    const char* const text = field.data();
+    const ShortScan scan = Form::scan(text);
+    const unsigned minus = unsigned { text[0] == '-' };
+    const std::uint32_t inNumber = lowBits(size) & ~std::uint32_t { minus };
+    const std::uint32_t points = scan.points & inNumber;
+    if (((inNumber & ~scan.digits & ~points) | (points & (points - 1))) != 0)
+        return false;
+    // (Without a point, the point's place is the end.)
+    const unsigned point = lowestBit(points | std::uint32_t { 1 } << size);
+    if (shortPartsTooLong[point][size] >> minus & 1)
+        return false;
+    const ShortParts parts = Form::parts(text, minus, point, size);
+    // Every digit is read, so the value is zero exactly when both parts are.
+    reading.negative = (minus & unsigned { (parts.integer | parts.fraction) != 0 }) != 0;
+    reading.hasPoint = points != 0;
+    reading.integerBelowZero = (minus & unsigned { !reading.negative }) != 0;
+    reading.integerMagnitude = parts.integer;
+    reading.fraction = parts.fraction;
     return true;
 }
 

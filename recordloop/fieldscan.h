@@ -56,9 +56,11 @@ inline std::uint64_t commaMask(const char* bytes)
 }
 
 // Hands the value fields of record to fieldOperation, at most
-// maxFieldsPerRecord of them, and returns how many it handed.
+// maxFieldsPerRecord of them, and returns how many it handed. Flattened: the
+// operation is compiled into the scan (but for what it keeps out of line on
+// purpose), so that the cursor stays in a register.
 template <FieldOperation fieldOperation>
-unsigned forEachField(std::string_view record, LineCursor& out)
+[[gnu::flatten]] unsigned forEachField(std::string_view record, LineCursor& out)
 {
     // Every comma introduces one value field, so the text before the first
     // comma (the leading field) is never handed on.

@@ -50,6 +50,28 @@ constexpr unsigned gatherTopBits(std::uint64_t topBits)
     return static_cast<unsigned>(((topBits >> 7) * gather) >> 56);
 }
 
+// The index of the lowest set bit of a mask that is not zero. (std::countr_zero
+// also handles zero, with a test the callers here never need.)
+constexpr unsigned lowestBit(std::uint64_t mask)
+{
+#if defined(__GNUC__)
+    return static_cast<unsigned>(__builtin_ctzll(mask));
+#else
+    return static_cast<unsigned>(std::countr_zero(mask));
+#endif
+}
+
+// The number of binary digits of value, at least one (for 0 too, whose one
+// digit is "0"), without std::bit_width's test for zero.
+constexpr unsigned binaryDigits(std::uint32_t value)
+{
+#if defined(__GNUC__)
+    return 32 - static_cast<unsigned>(__builtin_clz(value | 1));
+#else
+    return static_cast<unsigned>(std::bit_width(value | 1));
+#endif
+}
+
 // The number of bits set in mask, by halves, quarters and so on: std::popcount
 // is a library call on x86-64 processors without the instruction for it.
 constexpr unsigned countBits(std::uint64_t mask)

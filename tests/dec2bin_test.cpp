@@ -266,12 +266,12 @@ std::optional<std::string> fastCode(const std::string& field, Encode encode)
     return std::string(code, 17);
 }
 
-TEST(EncodeDigits, TakesOneToFourDigitsAndWritesTheirCode)
+TEST(EncodeDigits, TakesUpToFourDigitsAndWritesTheirCode)
 {
     forEveryArrangement("09/:-a\x80", 5, [](const std::string& field) {
         const auto code = fastCode(field, encodeDigits);
-        const bool digits = !field.empty() && field.size() <= 4
-            && field.find_first_not_of("0123456789") == std::string::npos;
+        const bool digits
+            = field.size() <= 4 && field.find_first_not_of("0123456789") == std::string::npos;
         EXPECT_EQ(code.has_value(), digits) << '"' << field << '"';
         if (code) {
             EXPECT_EQ(*code, fieldCode(field)) << '"' << field << '"';
@@ -284,7 +284,7 @@ TEST(EncodeDigits, TakesOneToFourDigitsAndWritesTheirCode)
 ByteClasses classesOneByOne(const char* bytes)
 {
     ByteClasses classes;
-    for (unsigned i = 0; i < 32; ++i) {
+    for (unsigned i = 0; i < 16; ++i) {
         const char c = bytes[i];
         const std::uint32_t bit = std::uint32_t { 1 } << i;
         classes.digits |= c >= '0' && c <= '9' ? bit : 0;
@@ -297,28 +297,37 @@ ByteClasses classesOneByOne(const char* bytes)
 
 struct Classifier {
     const char* name;
-    ByteClasses (*classify)(const char*);
+    ByteClasses (*classify16)(const char*);
+    ByteClasses (*classifyField)(const char*, std::size_t);
 };
 
 // Every form this build has: the vector form where the processor has one.
 const std::vector<Classifier> classifiers = {
-    { "words", numberscan::classifyByWords },
+    { "words", numberscan::classify16ByWords,
+        numberscan::classifyField<numberscan::classify16ByWords> },
 #if defined(__SSE2__)
-    { "vectors", numberscan::classifyByVectors },
+    { "vectors", numberscan::classify16ByVectors,
+        numberscan::classifyField<numberscan::classify16ByVectors> },
 #endif
 };
+
+// The classes of a whole field, through one form.
+ByteClasses classesOf(const Classifier& form, std::string_view field)
+{
+    return form.classifyField(field.data(), field.size());
+}
 
 TEST(ClassifyBytes, EveryFormEqualsTheBytewiseDefinition)
 {
     std::mt19937 random(77);
-    std::array<char, 32> block {};
+    std::array<char, 16> block {};
     for (int n = 0; n < 20000; ++n) {
         for (char& c : block)
             c = random() % 2 == 0 ? "0123456789.eE-+"[random() % 15] : static_cast<char>(random());
         const ByteClasses expected = classesOneByOne(block.data());
         for (const Classifier& form : classifiers) {
             SCOPED_TRACE(form.name);
-            const ByteClasses classes = form.classify(block.data());
+            const ByteClasses classes = form.classify16(block.data());
             ASSERT_EQ(classes.digits, expected.digits);
             ASSERT_EQ(classes.zeros, expected.zeros);
             ASSERT_EQ(classes.points, expected.points);
@@ -377,7 +386,7 @@ TEST(EncodeNumber, EveryFormEqualsPlainDefinitionOnWhatToolsWrite)
     for (const std::string& number : numbers) {
         for (const Classifier& form : classifiers) {
             const auto code = fastCode(number, [&](std::string_view field, char* out) {
-                return encodeNumber(field, form.classify(field.data()), out);
+                return encodeNumber(field, classesOf(form, field), out);
             });
             if (code) {
                 ++taken;
@@ -399,7 +408,7 @@ TEST(EncodeNumber, TakesEveryNumberOfTheFormsThatToolsWrite)
         for (const Classifier& form : classifiers) {
             SCOPED_TRACE(form.name);
             const auto code = fastCode(field, [&](std::string_view text, char* out) {
-                return encodeNumber(text, form.classify(text.data()), out);
+                return encodeNumber(text, classesOf(form, text), out);
             });
             ASSERT_TRUE(code.has_value());
             EXPECT_EQ(*code, fieldCode(field));
@@ -414,7 +423,7 @@ TEST(EncodeNumber, EveryFormEqualsPlainDefinitionOnEveryShortArrangement)
         SCOPED_TRACE(form.name);
         forEveryArrangement("-.0e+7\r", 6, [&](const std::string& number) {
             const auto code = fastCode(number, [&](std::string_view field, char* out) {
-                return encodeNumber(field, form.classify(field.data()), out);
+                return encodeNumber(field, classesOf(form, field), out);
             });
             if (code) {
                 EXPECT_EQ(*code, fieldCode(number)) << '"' << number << '"';
@@ -438,11 +447,66 @@ TEST(EncodeNumber, PartsOfEveryWidthEqualTheDefinition)
     for (const std::string& number : numbers) {
         for (const Classifier& form : classifiers) {
             const auto code = fastCode(number, [&](std::string_view field, char* out) {
-                return encodeNumber(field, form.classify(field.data()), out);
+                return encodeNumber(field, classesOf(form, field), out);
             });
             ASSERT_TRUE(code.has_value()) << number;
             ASSERT_EQ(*code, fieldCode(number)) << form.name << " on \"" << number << '"';
         }
+    }
+}
+
+// What a reader makes of a field: its reading, or nothing when it declines.
+template <typename Read>
+std::optional<numberscan::NumberReading> readingOf(const std::string& field, Read read)
+{
+    const testsupport::SlackedText text(field);
+    numberscan::NumberReading reading;
+    if (!read(text.view(), reading))
+        return std::nullopt;
+    return reading;
+}
+
+// The short-number reader's two forms read every short arrangement alike, and
+// the one encodeShortNumber uses writes the definition's code.
+TEST(ShortNumber, EveryFormReadsAlikeAndWritesThePlainDefinition)
+{
+    forEveryArrangement("-.019", 8, [](const std::string& field) {
+        const auto byWords
+            = readingOf(field, numberscan::readShortNumber<numberscan::ShortByWords>);
+#if defined(__SSE2__)
+        const auto byVectors
+            = readingOf(field, numberscan::readShortNumber<numberscan::ShortByVectors>);
+        EXPECT_EQ(byWords, byVectors) << '"' << field << '"';
+#endif
+        const auto code = fastCode(field, encodeShortNumber);
+        EXPECT_EQ(code.has_value(), byWords.has_value()) << '"' << field << '"';
+        if (code) {
+            EXPECT_EQ(*code, fieldCode(field)) << '"' << field << '"';
+        }
+        return !testing::Test::HasFailure();
+    });
+}
+
+// The number reader with one form of reading the parts.
+template <typename Runs>
+bool readNumberWith(std::string_view field, numberscan::NumberReading& reading)
+{
+    return numberscan::readNumber<Runs>(
+        field, numberscan::classifyField(field.data(), field.size()), reading);
+}
+
+// The number reader's two forms of reading the parts read alike.
+TEST(ReadNumber, EveryFormOfThePartsReadsAlike)
+{
+    for (const std::string& number : toolNumbers()) {
+        const auto byWords = readingOf(number, readNumberWith<numberscan::RunsByWords>);
+#if defined(__SSE2__)
+        const auto byVectors = readingOf(number, readNumberWith<numberscan::RunsByVectors>);
+        ASSERT_EQ(byWords, byVectors) << '"' << number << '"';
+#endif
+        ASSERT_TRUE(byWords.has_value() || number.size() > numberscan::maxNumberSize
+            || number.find("e-3") != std::string::npos)
+            << '"' << number << '"';
     }
 }
 
