@@ -41,7 +41,7 @@ struct ByteClasses {
 inline ByteClasses classify16ByWords(const char* bytes)
 {
     ByteClasses classes;
-    for (unsigned part = 0; part < 2; ++part) {
+    for (std::size_t part = 0; part < 2; ++part) {
         const std::uint64_t word = wordAt(bytes + 8 * part);
         // A byte is a digit when it is below 0x80, not below "0" and, once 0x46
         // is added, not above 0x7F (that is, not above "9"): no carry or borrow
@@ -50,7 +50,7 @@ inline ByteClasses classify16ByWords(const char* bytes)
         const std::uint64_t notBelowZero = (word | topBits) - everyByte('0');
         const std::uint64_t notAboveNine = ~((word & ~topBits) + everyByte(0x46));
         const std::uint64_t digits = notBelowZero & notAboveNine & ~word & topBits;
-        const unsigned shift = 8 * part;
+        const auto shift = static_cast<unsigned>(8 * part);
         classes.digits |= std::uint32_t { gatherTopBits(digits) } << shift;
         classes.zeros |= std::uint32_t { gatherTopBits(bytesEqual(word, '0')) } << shift;
         classes.points |= std::uint32_t { gatherTopBits(bytesEqual(word, '.')) } << shift;
@@ -196,7 +196,7 @@ struct RunsByVectors {
 };
 using RunsFastest = RunsByVectors;
 #else
-using RunsFastest = RunsByVectors;
+using RunsFastest = RunsByWords;
 #endif
 
 // The low count bits of a mask, for a count from 0 to 32.

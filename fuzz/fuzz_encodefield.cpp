@@ -34,17 +34,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(
         testsupport::written([&](LineCursor& out) { encodeField(text.view(), out); }) == expected);
 
-    const auto digits = fastCode(text, encodeDigits);
-    FUZZ_CHECK(!digits || *digits == expected);
-    const auto byWords = fastCode(text, [](std::string_view view, char* code) {
-        return encodeNumber(view, numberscan::classifyByWords(view.data()), code);
+    // Every fast path that takes the field writes the definition's code.
+    for (const auto& code : { fastCode(text, encodeDigits), fastCode(text, encodeShortNumber),
+             fastCode(text, [](std::string_view view, char*out) {
+                 return encodeNumber(view,
+                     numberscan::classifyField<numberscan::classify16ByWords>(
+                         view.data(), view.size()),
+                     out);
+             }) })
+        FUZZ_CHECK(!code || *code == expected);
+
+    // And the forms of each kernel agree with each other.
+    using numberscan::NumberReading;
+    const auto reading = [&](auto read) {
+        NumberReading result;
+        return read(text.view(), result) ? std::optional<NumberReading>(result) : std::nullopt;
+    };
+    const auto shortByWords = reading(numberscan::readShortNumber<numberscan::ShortByWords>);
+    const auto numberByWords = reading([](std::string_view view, NumberReading& result) {
+        return numberscan::readNumber<numberscan::RunsByWords>(view,
+            numberscan::classifyField<numberscan::classify16ByWords>(view.data(), view.size()),
+            result);
     });
-    FUZZ_CHECK(!byWords || *byWords == expected);
 #if defined(__SSE2__)
-    const auto byVectors = fastCode(text, [](std::string_view view, char* code) {
-        return encodeNumber(view, numberscan::classifyByVectors(view.data()), code);
-    });
-    FUZZ_CHECK(byVectors == byWords);
+    FUZZ_CHECK(reading(numberscan::readShortNumber<numberscan::ShortByVectors>) == shortByWords);
+    FUZZ_CHECK(reading([](std::string_view view, NumberReading& result) {
+        return numberscan::readNumber<numberscan::RunsByVectors>(view,
+            numberscan::classifyField<numberscan::classify16ByVectors>(view.data(), view.size()),
+            result);
+    }) == numberByWords);
 #endif
+    // A number the short reader takes, the general one reads alike.
+    FUZZ_CHECK(!shortByWords || shortByWords == numberByWords);
     return 0;
 }

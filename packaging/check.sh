@@ -38,3 +38,27 @@ for program in fixcode flagrow; do
     fail "the packaged $program writes another bin.dat"
 done
 echo "package: $(basename "$deb") reproduces the examples' bin.dat"
+
+# The Windows ZIP: built from the mingw-w64 cross build, it holds both
+# programs, the README and the manual pages as text, and its programs
+# reproduce the examples under wine.
+windows=$root/build/x86_64-w64-mingw32
+cmake -S "$root" -B "$windows" --toolchain "$root/cmake/toolchains/x86_64-w64-mingw32.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DBINCONV_TESTS=OFF >/dev/null
+cmake --build "$windows" -j 4 >/dev/null
+(cd "$windows" && cpack -G ZIP >/dev/null)
+zip=$(ls "$windows"/binconv-*.zip)
+mkdir -p "$work/zip"
+(cd "$work/zip" && cmake -E tar xf "$zip")
+folder=$(ls -d "$work"/zip/*/)
+for file in fixcode.exe flagrow.exe README.md fixcode.txt flagrow.txt; do
+  [ -f "$folder/$file" ] || fail "the ZIP lacks $file"
+done
+for program in fixcode flagrow; do
+  mkdir -p "$work/zip-$program"
+  cp "$root/examples/$program/data.txt" "$work/zip-$program/"
+  (cd "$work/zip-$program" && WINEDEBUG=-all wine "$folder/$program.exe" >/dev/null)
+  cmp "$work/build-$program/bin.dat" "$work/zip-$program/bin.dat" ||
+    fail "the ZIP's $program.exe writes another bin.dat"
+done
+echo "ZIP: $(basename "$zip") holds both programs and the pages, and reproduces the examples under wine"

@@ -22,7 +22,7 @@
 inline std::uint64_t commaMaskOfWords(const char* bytes)
 {
     std::uint64_t mask = 0;
-    for (unsigned word = 0; word < 8; ++word)
+    for (std::size_t word = 0; word < 8; ++word)
         mask |= std::uint64_t { gatherTopBits(bytesEqual(wordAt(bytes + 8 * word), ',')) }
             << (8 * word);
     return mask;

@@ -365,16 +365,26 @@ std::vector<std::string> toolNumbers()
     for (int exponent = -330; exponent <= 330; ++exponent) {
         for (const char* mantissa :
             { "-1", "-2.4", "-2.5", "-4.9", "-9.99", "-0.001", "1.5", "-0" })
-            numbers.push_back(mantissa + ("e" + std::to_string(exponent)));
-        numbers.push_back("-1E+" + std::to_string(std::abs(exponent)));
+            numbers.push_back(std::string(mantissa).append("e").append(std::to_string(exponent)));
+        numbers.push_back(std::string("-1E+").append(std::to_string(std::abs(exponent))));
     }
     // Many significant digits, leading zeros, and long fields.
     for (int digits = 1; digits <= 30; ++digits) {
         const std::string run = std::string(static_cast<std::size_t>(digits), '7');
-        for (const std::string& text :
-            { "-0." + run, run + ".5", "-" + run + "." + run, "0.000" + run,
-                "-00" + run + ".0" + run, "-" + run, run + "e-3", "-0.0000" + run + "e-320" })
-            numbers.push_back(text);
+        // Each form: what comes before the run, between it and a copy, after.
+        const struct {
+            const char* before;
+            const char* between;
+            const char* after;
+        } forms[] = { { "-0.", "", "" }, { "", "", ".5" }, { "-", ".", "" }, { "0.000", "", "" },
+            { "-00", ".0", "" }, { "-", "", "" }, { "", "", "e-3" }, { "-0.0000", "", "e-320" } };
+        for (const auto& form : forms) {
+            std::string text = form.before;
+            text.append(run);
+            if (*form.between != '\0')
+                text.append(form.between).append(run);
+            numbers.push_back(text.append(form.after));
+        }
     }
     return numbers;
 }

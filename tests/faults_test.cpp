@@ -16,7 +16,7 @@
 
 #include "support/codeline.h"
 #include "support/reference.h"
-#include "support/scratch.h"
+#include "support/running.h"
 
 namespace {
 

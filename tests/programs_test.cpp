@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/scratch.h"
+#include "support/running.h"
 
 namespace {
 

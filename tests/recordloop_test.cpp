@@ -5,11 +5,11 @@
 #include "recordloop/systemfile.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -65,8 +65,12 @@ std::string referenceTrace(const std::string& input)
 // Each test runs the loop in a scratch directory of its own.
 class RecordLoop : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(chdir(dir.path().c_str()), 0); }
-    void TearDown() override { ASSERT_EQ(chdir("/"), 0); }
+    void SetUp() override
+    {
+        home = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path());
+    }
+    void TearDown() override { std::filesystem::current_path(home); }
 
     std::string convert(const std::string& input)
     {
@@ -79,6 +83,7 @@ protected:
     }
 
     testsupport::ScratchDir dir;
+    std::filesystem::path home;
 };
 
 TEST_F(RecordLoop, GivesOneLinePerLineFeedPlusOne)
