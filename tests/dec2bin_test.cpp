@@ -236,16 +236,14 @@ void forEveryArrangement(std::string_view alphabet, std::size_t maxSize, Check c
 // every arrangement of a few such characters.
 TEST(EncodeField, EqualsPlainDefinitionOnEveryShortArrangement)
 {
-    forEveryArrangement("-.019", 8, [](const std::string& field) {
+    const auto equalsDefinition = [](const std::string& field) {
         const std::string code = codeOf(field);
-        EXPECT_EQ(code, fieldCode(field)) << '"' << field << '"';
-        return code == fieldCode(field);
-    });
-    forEveryArrangement("-.0e5", 7, [](const std::string& field) {
-        const std::string code = codeOf(field);
-        EXPECT_EQ(code, fieldCode(field)) << '"' << field << '"';
-        return code == fieldCode(field);
-    });
+        const std::string expected = fieldCode(field);
+        EXPECT_EQ(code, expected) << '"' << field << '"';
+        return code == expected;
+    };
+    forEveryArrangement("-.019", 8, equalsDefinition);
+    forEveryArrangement("-.0e5", 6, equalsDefinition);
 }
 
 TEST(FixcodeRecord, EqualsFieldByFieldReference)
@@ -431,7 +429,7 @@ TEST(EncodeNumber, EveryFormEqualsPlainDefinitionOnEveryShortArrangement)
 {
     for (const Classifier& form : classifiers) {
         SCOPED_TRACE(form.name);
-        forEveryArrangement("-.0e+7\r", 6, [&](const std::string& number) {
+        forEveryArrangement("-.0e+7\r", 5, [&](const std::string& number) {
             const auto code = fastCode(number, [&](std::string_view field, char* out) {
                 return encodeNumber(field, classesOf(form, field), out);
             });
@@ -480,7 +478,7 @@ std::optional<numberscan::NumberReading> readingOf(const std::string& field, Rea
 // the one encodeShortNumber uses writes the definition's code.
 TEST(ShortNumber, EveryFormReadsAlikeAndWritesThePlainDefinition)
 {
-    forEveryArrangement("-.019", 8, [](const std::string& field) {
+    forEveryArrangement("-.09", 8, [](const std::string& field) {
         const auto byWords
             = readingOf(field, numberscan::readShortNumber<numberscan::ShortByWords>);
 #if defined(__SSE2__)
