@@ -7,7 +7,9 @@
 #
 # BENCH_DIR: where the data sets go (default: a new temporary directory, removed
 # afterwards); FLOOR_C: the floor's source (default: ../shared/bench/floor.c
-# beside the project; without it the table has no ratio column).
+# beside the project; without it the table has no ratio column); BEFORE: the
+# build directory of an earlier version, whose programs are then timed in the
+# same runs, for a side-by-side comparison.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/bench
@@ -19,6 +21,10 @@ args=(--gendata "$build/bench/gendata" --fixcode "$build/fixcode/fixcode"
 floor_c=${FLOOR_C:-$root/../shared/bench/floor.c}
 if [ -f "$floor_c" ] && cc -O2 -o "$build/floor" "$floor_c"; then
   args+=(--floor "$build/floor")
+fi
+
+if [ -n "${BEFORE:-}" ]; then
+  args+=(--before-fixcode "$BEFORE/fixcode/fixcode" --before-flagrow "$BEFORE/flagrow/flagrow")
 fi
 
 if [ -n "${BENCH_DIR:-}" ]; then

@@ -4,10 +4,13 @@
 //
 //   runbench --gendata PATH --fixcode PATH --flagrow PATH --dir DIR
 //            [--floor PATH] [--runs N] [--sets pixels,decimals,short,wide,...]
-//            [--rows N]
+//            [--rows N] [--before-fixcode PATH --before-flagrow PATH]
 //
 // DIR keeps the generated data.txt files between runs; --rows overrides the
-// data sets' row counts (for a memory test on a large input).
+// data sets' row counts (for a memory test on a large input). With the
+// programs of an earlier version (--before-...), each run times those too, and
+// the table gains their ratio to the floor and the median of the paired ratios
+// now/before.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,10 +96,15 @@ int main(int argc, char** argv)
     }
     const int runs = std::max(1, std::atoi(options["--runs"].c_str()));
     const bool haveFloor = options.contains("--floor");
+    const bool haveBefore
+        = options.contains("--before-fixcode") && options.contains("--before-flagrow");
     const fs::path root = options["--dir"];
 
-    std::printf("%-9s %9s  %-8s %9s %9s %9s %9s %7s\n", "data set", "input MB", "program",
-        "median s", "MB/s", "peak MiB", "floor s", "ratio");
+    std::printf("%-9s %9s  %-8s %9s %9s %9s %9s %7s", "data set", "input MB", "program", "median s",
+        "MB/s", "peak MiB", "floor s", "ratio");
+    if (haveBefore)
+        std::printf(" %9s %7s %10s", "before s", "ratio", "now/before");
+    std::printf("\n");
     for (const std::string& set : split(options["--sets"])) {
         for (const std::string program : { "fixcode", "flagrow" }) {
             // flagrow writes 2 KB a row: a tenth of the short rows keeps its run comparable.
@@ -117,6 +125,9 @@ int main(int argc, char** argv)
             std::vector<double> times;
             std::vector<double> floorTimes;
             std::vector<double> ratios;
+            std::vector<double> beforeTimes;
+            std::vector<double> beforeRatios;
+            std::vector<double> gains;
             long peakKiB = 0;
             runOnce({ options["--" + program] }, dir); // warm-up: file cache, page tables
             for (int run = 0; run < runs; ++run) {
@@ -129,6 +140,13 @@ int main(int argc, char** argv)
                 const Sample sample = runOnce({ options["--" + program] }, dir);
                 if (haveFloor && !floorFirst)
                     floorSeconds = runOnce({ options["--floor"], program }, dir).seconds;
+                if (haveBefore) {
+                    const double before = runOnce({ options["--before-" + program] }, dir).seconds;
+                    beforeTimes.push_back(before);
+                    gains.push_back(sample.seconds / before);
+                    if (haveFloor)
+                        beforeRatios.push_back(before / floorSeconds);
+                }
                 times.push_back(sample.seconds);
                 peakKiB = std::max(peakKiB, sample.peakKiB);
                 if (haveFloor) {
@@ -140,9 +158,13 @@ int main(int argc, char** argv)
             std::printf("%-9s %9.1f  %-8s %9.3f %9.0f %9.1f", set.c_str(), inputMB, program.c_str(),
                 seconds, inputMB / seconds, static_cast<double>(peakKiB) / 1024);
             if (haveFloor)
-                std::printf(" %9.3f %7.2f\n", median(floorTimes), median(ratios));
+                std::printf(" %9.3f %7.2f", median(floorTimes), median(ratios));
             else
-                std::printf(" %9s %7s\n", "-", "-");
+                std::printf(" %9s %7s", "-", "-");
+            if (haveBefore)
+                std::printf(" %9.3f %7.2f %10.2f", median(beforeTimes),
+                    haveFloor ? median(beforeRatios) : 0.0, median(gains));
+            std::printf("\n");
             std::fflush(stdout);
             fs::remove(dir / "bin.dat");
         }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -90,8 +91,14 @@ public:
 
     void append(std::string_view more)
     {
+        // (On a 32-bit system the sizes could pass the largest size_t: such a
+        // record cannot be held, as memory for any other cannot be had.)
+        constexpr std::size_t largest
+            = std::numeric_limits<std::size_t>::max() / 2 - 2 * recordSlack;
+        if (more.size() > largest - size_)
+            throw std::bad_alloc();
         if (size_ + more.size() > capacity_)
-            reserve(std::max(2 * capacity_, size_ + more.size()));
+            reserve(std::max(std::min(2 * capacity_, largest), size_ + more.size()));
         std::memcpy(buffer_.get() + recordSlack + size_, more.data(), more.size());
         size_ += more.size();
         std::memset(buffer_.get() + recordSlack + size_, 0, recordSlack);
@@ -184,6 +191,7 @@ int run(const char* programName, LineBuilder buildLine)
         return 1;
     }
 
+    // (A stream whose flush fails sets badbit: the standard defines flush so.)
     std::cout << "Over!\n" << std::flush;
     if (!std::cout) {
         warn(programName, "standard output", errno);
@@ -258,7 +266,8 @@ FileLoopEnd convertFile(
 int runConversion(const char* programName, LineBuilder buildLine)
 {
     // Whatever the loop cannot go on from ends the run like any other failure,
-    // never as a crash: a record too long for the memory there is above all.
+    // never as a crash: a record too long for the memory there is above all
+    // (new reports it with std::bad_alloc, by the standard's definition).
     try {
         return run(programName, buildLine);
     } catch (const std::bad_alloc&) {
