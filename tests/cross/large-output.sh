@@ -17,9 +17,11 @@ if [ "$free_kib" -lt $((size / 1024 + 512 * 1024)) ]; then
   echo "large-output: skipped: $((free_kib / 1024)) MiB free where $((size / 1048576 + 512)) MiB are needed"
   exit 0
 fi
-yes 1,5 | head -n "$records" >"$dir/data.txt"
-out=$(cd "$dir" && "$@" "$flagrow")
+awk -v n="$records" 'BEGIN { for (i = 0; i < n; i++) print "1,5" }' >"$dir/data.txt"
 fail() { echo "large-output: $*" >&2; exit 1; }
+status=0
+out=$(cd "$dir" && "$@" "$flagrow") || status=$?
+[ "$status" -eq 0 ] || fail "flagrow ended with status $status"
 [ "$out" = "Over!" ] || fail "standard output is '$out'"
 [ "$(stat -c %s "$dir/bin.dat")" -eq "$size" ] || fail "bin.dat has $(stat -c %s "$dir/bin.dat") bytes, not $size"
 row() { printf '%s' "$1"; for _ in $(seq 2 1023); do printf '0,'; done; printf '0\n'; }
