@@ -106,12 +106,21 @@ template <std::size_t width> constexpr DigitTable<width> makeDigitTable()
 constexpr DigitTable<integerWidth> integerTable = makeDigitTable<integerWidth>();
 constexpr DigitTable<fractionWidth> fractionTable = makeDigitTable<fractionWidth>();
 
+// How far a value whose highest set bit is bit top reaches beyond width bits.
+// (Looked up: fewer instructions than the difference and its clamp at zero.)
+template <unsigned width>
+constexpr std::array<std::uint8_t, 32> excessOfHighestBit = [] {
+    std::array<std::uint8_t, 32> excess {};
+    for (unsigned top = width; top < excess.size(); ++top)
+        excess[top] = static_cast<std::uint8_t>(top + 1 - width);
+    return excess;
+}();
+
 // The leading width bits of a magnitude: a value of width bits or more shows
 // only those in its aligned digits, so they pick its entry of the digit table.
 template <unsigned width> std::uint32_t topBits(std::uint32_t magnitude)
 {
-    const unsigned bits = binaryDigits(magnitude);
-    return magnitude >> (bits > width ? bits - width : 0);
+    return magnitude >> excessOfHighestBit<width>[highestBit(magnitude)];
 }
 
 // Four bytes of text as one word, byte i of the text in bits 8i to 8i+7

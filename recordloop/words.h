@@ -61,14 +61,14 @@ constexpr unsigned lowestBit(std::uint64_t mask)
 #endif
 }
 
-// The number of binary digits of value, at least one (for 0 too, whose one
-// digit is "0"), without std::bit_width's test for zero.
-constexpr unsigned binaryDigits(std::uint32_t value)
+// The index of the highest set bit of value, 0 for 0 too (without
+// std::bit_width's test for zero).
+constexpr unsigned highestBit(std::uint32_t value)
 {
 #if defined(__GNUC__)
-    return 32 - static_cast<unsigned>(__builtin_clz(value | 1));
+    return 31 ^ static_cast<unsigned>(__builtin_clz(value | 1));
 #else
-    return static_cast<unsigned>(std::bit_width(value | 1));
+    return static_cast<unsigned>(std::bit_width(value | 1)) - 1;
 #endif
 }
 
