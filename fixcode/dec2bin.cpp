@@ -221,16 +221,53 @@ template <PointMix pointMix>
     return true;
 }
 
-// The definition's code written at code: for the fields no fast path takes.
-// Out of line, so that the fast paths stay small enough to be compiled into
-// the record scan.
-[[gnu::noinline]] void putAnyCode(std::string_view field, char* code)
+// Writes the code of an integer part as atoi reads it.
+template <std::size_t width> void putPart(char* out, const DigitTable<width>& table, int value)
 {
-    const std::string text = fieldCode(field);
-    std::memcpy(code, text.data(), codeSize + 1);
+    // A negative value's digits are "0" followed by its magnitude's.
+    const auto magnitude
+        = value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    out[0] = '0';
+    std::memcpy(out + unsigned { value < 0 }, table[topBits<width>(magnitude)].data(),
+        width - unsigned { value < 0 });
 }
 
 } // namespace
+
+bool encodeAnyField(std::string_view field, char* code)
+{
+    // fieldCode's steps, written in place. strtod needs the text terminated:
+    // a copy on the stack, on the heap only for a field longer than it.
+    char shortCopy[64];
+    std::string longCopy;
+    const char* text = shortCopy;
+    if (field.size() < sizeof shortCopy) {
+        std::memcpy(shortCopy, field.data(), field.size());
+        shortCopy[field.size()] = '\0';
+    } else {
+        longCopy = field;
+        text = longCopy.c_str();
+    }
+    const bool negative = std::strtod(text, nullptr) < 0;
+    code[0] = negative ? '1' : '0';
+    std::memset(code + 1, '0', codeSize - 1);
+    code[codeSize] = ' ';
+    const std::size_t point = field.find('.');
+    if (point == std::string_view::npos) {
+        std::string_view own = field;
+        if (own.starts_with('-'))
+            own.remove_prefix(1);
+        own = own.substr(0, integerWidth);
+        std::memcpy(code + 1 + integerWidth - own.size(), own.data(), own.size());
+        return true;
+    }
+    const std::string_view integerText
+        = negative && point > 0 ? field.substr(1, point - 1) : field.substr(0, point);
+    putPart<integerWidth>(code + 1, integerTable, leadingInt(integerText));
+    putPart<fractionWidth>(
+        code + 1 + integerWidth, fractionTable, leadingInt(field.substr(point + 1)));
+    return true;
+}
 
 bool encodeDigits(std::string_view field, char* code)
 {
@@ -276,7 +313,7 @@ void encodeField(std::string_view field, LineCursor& out)
         return;
     if (encodeNumberHere(field, numberscan::classifyField(field.data(), field.size()), code))
         return;
-    putAnyCode(field, code);
+    encodeAnyField(field, code);
 }
 
 void endCodeRecord(unsigned /*fieldCount*/, LineCursor& /*out*/) { }

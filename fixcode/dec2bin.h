@@ -32,6 +32,12 @@ void endCodeRecord(unsigned fieldCount, LineCursor& out);
 // true for the fields it takes, and writes nothing and returns false for the
 // others. The field must have recordSlack readable bytes on either side.
 
+// Takes any field: the general path, for the fields that no other takes (text
+// such as NA, hex and inf forms, leading white space). Without a heap
+// allocation for fields of up to 63 bytes. Kept out of line by encodeField, so
+// that the other paths stay small enough to be compiled into the record scan.
+[[gnu::noinline]] bool encodeAnyField(std::string_view field, char* code);
+
 // Takes fields of up to four digits, such as pixel values.
 bool encodeDigits(std::string_view field, char* code);
 

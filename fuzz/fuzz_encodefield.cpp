@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         testsupport::written([&](LineCursor& out) { encodeField(text.view(), out); }) == expected);
 
     // Every fast path that takes the field writes the definition's code.
-    for (const auto& code : { fastCode(text, encodeDigits), fastCode(text, encodeShortNumber),
-             fastCode(text, [](std::string_view view, char*out) {
+    for (const auto& code : { fastCode(text, encodeAnyField), fastCode(text, encodeDigits),
+             fastCode(text, encodeShortNumber), fastCode(text, [](std::string_view view, char*out) {
                  return encodeNumber(view,
                      numberscan::classifyField<numberscan::classify16ByWords>(
                          view.data(), view.size()),

@@ -264,6 +264,20 @@ std::optional<std::string> fastCode(const std::string& field, Encode encode)
     return std::string(code, 17);
 }
 
+// The general path takes every field, and writes the definition's code.
+TEST(EncodeAnyField, EqualsPlainDefinitionOnRandomFields)
+{
+    std::mt19937 random(31);
+    for (int n = 0; n < 100000; ++n) {
+        std::string field = testsupport::randomField(random);
+        if (n % 5 == 0)
+            field += std::string(random() % 70, "0123456789.-e"[random() % 13]);
+        const auto code = fastCode(field, encodeAnyField);
+        ASSERT_TRUE(code.has_value());
+        ASSERT_EQ(*code, fieldCode(field)) << '"' << field << '"';
+    }
+}
+
 TEST(EncodeDigits, TakesUpToFourDigitsAndWritesTheirCode)
 {
     forEveryArrangement("09/:-a\x80", 5, [](const std::string& field) {
