@@ -29,21 +29,15 @@ long long readSome(File file, char* buffer, std::size_t size)
     return _read(file, buffer, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
 }
 
-bool writeAll(File file, const char* bytes, std::size_t size)
-{
-    while (size > 0) {
-        const int written
-            = _write(file, bytes, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
+namespace {
+
+    // One write of as much of size bytes as the system takes.
+    long long writeSome(File file, const char* bytes, std::size_t size)
+    {
+        return _write(file, bytes, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
     }
-    return true;
-}
+
+} // namespace
 
 bool close(File file) { return _close(file) == 0; }
 
@@ -67,12 +61,29 @@ long long readSome(File file, char* buffer, std::size_t size)
     }
 }
 
+namespace {
+
+    // One write of as much of size bytes as the system takes (again when a
+    // signal interrupts it).
+    long long writeSome(File file, const char* bytes, std::size_t size)
+    {
+        for (;;) {
+            const ssize_t written = ::write(file, bytes, size);
+            if (written >= 0 || errno != EINTR)
+                return written;
+        }
+    }
+
+} // namespace
+
+bool close(File file) { return ::close(file) == 0; }
+
+#endif
+
 bool writeAll(File file, const char* bytes, std::size_t size)
 {
     while (size > 0) {
-        const ssize_t written = ::write(file, bytes, size);
-        if (written < 0 && errno == EINTR)
-            continue;
+        const long long written = writeSome(file, bytes, size);
         if (written <= 0) {
             // A write that takes nothing without an error would repeat forever.
             if (written == 0)
@@ -84,9 +95,5 @@ bool writeAll(File file, const char* bytes, std::size_t size)
     }
     return true;
 }
-
-bool close(File file) { return ::close(file) == 0; }
-
-#endif
 
 } // namespace systemfile

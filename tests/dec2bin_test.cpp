@@ -211,27 +211,6 @@ TEST(EncodeField, EqualsPlainDefinitionOnRandomFields)
     }
 }
 
-// Calls check with every text of up to maxSize characters of alphabet.
-template <typename Check>
-void forEveryArrangement(std::string_view alphabet, std::size_t maxSize, Check check)
-{
-    std::string text;
-    for (std::size_t size = 0; size <= maxSize; ++size) {
-        text.assign(size, alphabet[0]);
-        for (;;) {
-            if (!check(text))
-                return;
-            // The next arrangement, counting in base alphabet.size().
-            std::size_t digit = 0;
-            while (digit < size && text[digit] == alphabet.back())
-                text[digit++] = alphabet[0];
-            if (digit == size)
-                break;
-            text[digit] = alphabet[alphabet.find(text[digit]) + 1];
-        }
-    }
-}
-
 // Where a sign, a point, an exponent and the digits fall in a short field:
 // every arrangement of a few such characters.
 TEST(EncodeField, EqualsPlainDefinitionOnEveryShortArrangement)
@@ -242,8 +221,8 @@ TEST(EncodeField, EqualsPlainDefinitionOnEveryShortArrangement)
         EXPECT_EQ(code, expected) << '"' << field << '"';
         return code == expected;
     };
-    forEveryArrangement("-.019", 8, equalsDefinition);
-    forEveryArrangement("-.0e5", 6, equalsDefinition);
+    testsupport::forEveryArrangement("-.019", 8, equalsDefinition);
+    testsupport::forEveryArrangement("-.0e5", 6, equalsDefinition);
 }
 
 TEST(FixcodeRecord, EqualsFieldByFieldReference)
@@ -280,7 +259,7 @@ TEST(EncodeAnyField, EqualsPlainDefinitionOnRandomFields)
 
 TEST(EncodeDigits, TakesUpToFourDigitsAndWritesTheirCode)
 {
-    forEveryArrangement("09/:-a\x80", 5, [](const std::string& field) {
+    testsupport::forEveryArrangement("09/:-a\x80", 5, [](const std::string& field) {
         const auto code = fastCode(field, encodeDigits);
         const bool digits
             = field.size() <= 4 && field.find_first_not_of("0123456789") == std::string::npos;
@@ -443,7 +422,7 @@ TEST(EncodeNumber, EveryFormEqualsPlainDefinitionOnEveryShortArrangement)
 {
     for (const Classifier& form : classifiers) {
         SCOPED_TRACE(form.name);
-        forEveryArrangement("-.0e+7\r", 5, [&](const std::string& number) {
+        testsupport::forEveryArrangement("-.0e+7\r", 5, [&](const std::string& number) {
             const auto code = fastCode(number, [&](std::string_view field, char* out) {
                 return encodeNumber(field, classesOf(form, field), out);
             });
@@ -492,7 +471,7 @@ std::optional<numberscan::NumberReading> readingOf(const std::string& field, Rea
 // the one encodeShortNumber uses writes the definition's code.
 TEST(ShortNumber, EveryFormReadsAlikeAndWritesThePlainDefinition)
 {
-    forEveryArrangement("-.09", 8, [](const std::string& field) {
+    testsupport::forEveryArrangement("-.09", 8, [](const std::string& field) {
         const auto byWords
             = readingOf(field, numberscan::readShortNumber<numberscan::ShortByWords>);
 #if defined(__SSE2__)

@@ -23,19 +23,10 @@ std::string everyArrangement(std::string_view alphabet, std::size_t maxSize)
 {
     std::string input;
     std::size_t fields = 0;
-    std::string field;
-    for (std::size_t size = 0; size <= maxSize; ++size) {
-        field.assign(size, alphabet[0]);
-        for (;;) {
-            input += (fields++ % 50 == 0 ? "\nid," : ",") + field;
-            std::size_t digit = 0;
-            while (digit < size && field[digit] == alphabet.back())
-                field[digit++] = alphabet[0];
-            if (digit == size)
-                break;
-            field[digit] = alphabet[alphabet.find(field[digit]) + 1];
-        }
-    }
+    testsupport::forEveryArrangement(alphabet, maxSize, [&](const std::string& field) {
+        input.append(fields++ % 50 == 0 ? "\nid," : ",").append(field);
+        return true;
+    });
     return input;
 }
 

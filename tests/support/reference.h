@@ -2,6 +2,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testsupport {
@@ -22,5 +23,27 @@ std::string randomRecord(std::mt19937& random, std::size_t maxFields);
 
 // One random field of the same bytes, sometimes a long run of digits.
 std::string randomField(std::mt19937& random);
+
+// Calls check with every text of up to maxSize characters of alphabet, the
+// shorter first, until check returns false.
+template <typename Check>
+void forEveryArrangement(std::string_view alphabet, std::size_t maxSize, Check check)
+{
+    std::string text;
+    for (std::size_t size = 0; size <= maxSize; ++size) {
+        text.assign(size, alphabet[0]);
+        for (;;) {
+            if (!check(text))
+                return;
+            // The next arrangement, counting in base alphabet.size().
+            std::size_t digit = 0;
+            while (digit < size && text[digit] == alphabet.back())
+                text[digit++] = alphabet[0];
+            if (digit == size)
+                break;
+            text[digit] = alphabet[alphabet.find(text[digit]) + 1];
+        }
+    }
+}
 
 } // namespace testsupport
