@@ -27,8 +27,8 @@ inline std::uint64_t wordAt(const char* bytes)
 constexpr std::uint64_t everyByte(std::uint8_t byte) { return 0x0101010101010101ULL * byte; }
 
 // The top bit of every byte of word that is zero, and no other bit: the exact
-// form of the zero-byte test (the common shorter one can also flag a 0x01 byte
-// above a zero one).
+// form of the zero-byte test (Hacker's Delight, 6-1; the common shorter one,
+// (word - 0x01..) & ~word & 0x80.., can also flag a 0x01 byte above a zero).
 constexpr std::uint64_t zeroBytes(std::uint64_t word)
 {
     constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
@@ -42,8 +42,8 @@ constexpr std::uint64_t bytesEqual(std::uint64_t word, std::uint8_t byte)
 }
 
 // The top bits of the eight bytes of a word gathered into its low eight bits,
-// bit i for byte i (the multiplication moves each byte's top bit into the top
-// byte, where they land side by side).
+// bit i for byte i: shifted to the bottom of each byte, one multiplication
+// moves each into the top byte, where they land side by side without carries.
 constexpr unsigned gatherTopBits(std::uint64_t topBits)
 {
     constexpr std::uint64_t gather = 0x0102040810204080ULL;
@@ -72,8 +72,10 @@ constexpr unsigned highestBit(std::uint32_t value)
 #endif
 }
 
-// The number of bits set in mask, by halves, quarters and so on: std::popcount
-// is a library call on x86-64 processors without the instruction for it.
+// The number of bits set in mask, summed in pairs, fours and eights of bits
+// and then all bytes at once by a multiplication (Hacker's Delight, 5-1):
+// std::popcount is a library call on x86-64 processors without the
+// instruction for it.
 constexpr unsigned countBits(std::uint64_t mask)
 {
     mask -= (mask >> 1) & 0x5555555555555555ULL;
