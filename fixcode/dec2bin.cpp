@@ -318,4 +318,6 @@ void encodeField(std::string_view field, LineCursor& out)
 
 void endCodeRecord(unsigned /*fieldCount*/, LineCursor& /*out*/) { }
 
+template void recordLine<encodeField, endCodeRecord>(std::string_view record, LineCursor& out);
+
 int main() { return convertRecords<encodeField, endCodeRecord>("fixcode"); }

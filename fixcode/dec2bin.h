@@ -28,6 +28,11 @@ void encodeField(std::string_view field, LineCursor& out);
 // fixcode ends a record with nothing: the loop's line feed follows the last code.
 void endCodeRecord(unsigned fieldCount, LineCursor& out);
 
+// fixcode's line of one record, compiled once, beside encodeField, so that the
+// tests and the benchmark use the very code the program runs.
+extern template void recordLine<encodeField, endCodeRecord>(
+    std::string_view record, LineCursor& out);
+
 // encodeField's fast paths. Each writes fieldCode(field) at code and returns
 // true for the fields it takes, and writes nothing and returns false for the
 // others. The field must have recordSlack readable bytes on either side.

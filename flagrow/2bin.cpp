@@ -39,4 +39,6 @@ void padFlagRow(unsigned fieldCount, LineCursor& out)
     out = std::copy_n(zeroRow.data() + 2 * std::size_t { fieldCount }, padding, out);
 }
 
+template void recordLine<flagField, padFlagRow>(std::string_view record, LineCursor& out);
+
 int main() { return convertRecords<flagField, padFlagRow>("flagrow"); }

@@ -13,3 +13,7 @@ void flagField(std::string_view field, LineCursor& out);
 // Fills the line up to flagRowLength flags with "0" flags after the record's
 // fieldCount flags; the last flag has no comma after it.
 void padFlagRow(unsigned fieldCount, LineCursor& out);
+
+// flagrow's line of one record, compiled once, beside flagField, so that the
+// tests and the benchmark use the very code the program runs.
+extern template void recordLine<flagField, padFlagRow>(std::string_view record, LineCursor& out);
