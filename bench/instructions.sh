@@ -21,7 +21,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 floor_c=${FLOOR_C:-$root/../shared/bench/floor.c}
 cc -O2 -o "$work/floor" "$floor_c"
-gendata=${builds[0]}/bench/gendata
+# (The newest build, given last, knows every data set.)
+gendata=${builds[-1]}/bench/gendata
 
 # The instructions of one run of a command in dir.
 count() {
