@@ -1,11 +1,18 @@
 #pragma once
 
-// Reading the numbers that tools write (12, -0.25, 7.5e-05, -9.07e+02, each
-// perhaps followed by a carriage return) without a library call: the parts and
-// the sign of a field code straight from the text. One reader, readNumber, on
-// top of a classification of the field's bytes that comes in two forms with
-// the same result: vector comparisons where the processor has them, plain
-// integer arithmetic everywhere.
+// Reading the numbers that people and tools write (12, -0.25, 7.5e-05,
+// -9.071283832200887218e+02, each perhaps followed by a carriage return)
+// without a library call: the parts and the sign of a field code straight from
+// the text. Two readers: readShortNumber for plain decimals of up to eight
+// characters, the commonest numbers after pixel values, and readNumber for the
+// rest, with or without an exponent.
+//
+// Each reader is written once, on top of kernels that come in two forms with
+// one contract: vector comparisons where the processor has them (SSE2, on
+// every x86-64 processor), plain integer arithmetic everywhere. The choice
+// between them is one line each (classify16, RunsFastest, ShortFastest); both
+// forms are compiled on x86-64, and the tests and fuzz targets hold each one
+// to the other.
 
 #include <algorithm>
 #include <array>
