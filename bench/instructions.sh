@@ -33,10 +33,10 @@ count() {
 printf '%-10s %-8s %8s' "data set" program fields
 for build in "${builds[@]}"; do printf ' %12s' "$(basename "$(dirname "$build")")/$(basename "$build")"; done
 echo
-for spec in pixels:2000 decimals:5000 short:20000 wide:50 numpy:3000 roundtrip:3000 rcsv:3000 gcrlf:3000; do
-  set_name=${spec%%:*}
+for set_rows in pixels:2000 decimals:5000 short:20000 wide:50 numpy:3000 roundtrip:3000 rcsv:3000 gcrlf:3000; do
+  set_name=${set_rows%%:*}
   mkdir -p "$work/$set_name"
-  "$gendata" "$set_name" "${spec##*:}" >"$work/$set_name/data.txt"
+  "$gendata" "$set_name" "${set_rows##*:}" >"$work/$set_name/data.txt"
   # Value fields handled: the commas of each record, at most 783.
   fields=$(awk -F, '{ n += (NF > 784 ? 783 : NF - 1) } END { print n }' "$work/$set_name/data.txt")
   for program in fixcode flagrow; do

@@ -74,7 +74,7 @@ int main(int argc, char** argv)
     std::mt19937 random(20261230);
 
     writeCase(root, "empty", "");
-    writeCase(root, "spec-examples", "7,0.5,-0.25,1\n5,0,255,0\n9,0,,0.0,00, 0,1\nabc\nx,,5,\n");
+    writeCase(root, "worked-examples", "7,0.5,-0.25,1\n5,0,255,0\n9,0,,0.0,00, 0,1\nabc\nx,,5,\n");
     writeCase(root, "crlf", "1,0.5,-7\r\n2,0,1\r\n3,12.625\r\n");
     writeCase(root, "odd-bytes",
         "nul\0id,0\0,\0,0,1\0\nutf8,\xc3\x28,\xe2\x82,\xf0\x9f\x98,0\n"
