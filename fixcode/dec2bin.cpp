@@ -164,6 +164,14 @@ std::uint32_t textCode(const char* text, std::size_t size)
     return (loadFour(text + size - integerWidth) & inText) | (0x30303030U & ~inText);
 }
 
+// The integer code of a field without a point: its own text, its minus sign
+// dropped, its first four characters, on the right behind "0"s.
+std::uint32_t ownTextCode(std::string_view field)
+{
+    const std::size_t minus = field.starts_with('-') ? 1 : 0;
+    return textCode(field.data() + minus, std::min(field.size() - minus, integerWidth));
+}
+
 // How the integer code of a number is chosen between its part's digits and its
 // own text: without a branch for short numbers, where numbers with and without
 // a point are mixed (-7 among -12.625), and with one for the longer numbers
@@ -179,14 +187,10 @@ template <PointMix pointMix>
     std::memcpy(code + 1 + integerWidth,
         fractionTable[topBits<fractionWidth>(reading.fraction)].data(), fractionWidth);
     code[codeSize] = ' ';
-    // Without a point: the text itself, its minus sign dropped, its first four
-    // characters. (Without a point the fraction is zero.)
-    const std::size_t minus = field.starts_with('-') ? 1 : 0;
-    const auto text = [&] {
-        return textCode(field.data() + minus, std::min(field.size() - minus, integerWidth));
-    };
+    // Without a point the integer code is the text itself (and the fraction
+    // zero).
     if (pointMix == PointMix::rare && !reading.hasPoint) {
-        storeFour(code + 1, text());
+        storeFour(code + 1, ownTextCode(field));
         return;
     }
     // With one: the part's aligned digits; for a negative part (rare:
@@ -196,7 +200,8 @@ template <PointMix pointMix>
         = loadFour(integerTable[topBits<integerWidth>(reading.integerMagnitude)].data());
     if (reading.integerBelowZero)
         partCode = partCode << 8 | '0';
-    storeFour(code + 1, pointMix == PointMix::rare || reading.hasPoint ? partCode : text());
+    storeFour(
+        code + 1, pointMix == PointMix::rare || reading.hasPoint ? partCode : ownTextCode(field));
 }
 
 // encodeNumber, compiled into its callers here, so that the classes stay in
@@ -254,11 +259,7 @@ bool encodeAnyField(std::string_view field, char* code)
     code[codeSize] = ' ';
     const std::size_t point = field.find('.');
     if (point == std::string_view::npos) {
-        std::string_view own = field;
-        if (own.starts_with('-'))
-            own.remove_prefix(1);
-        own = own.substr(0, integerWidth);
-        std::memcpy(code + 1 + integerWidth - own.size(), own.data(), own.size());
+        storeFour(code + 1, ownTextCode(field));
         return true;
     }
     const std::string_view integerText

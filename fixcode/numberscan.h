@@ -324,12 +324,6 @@ template <typename Runs = RunsFastest>
 inline constexpr unsigned maxShortSize = 8;
 inline constexpr unsigned maxShortPartDigits = 5;
 
-// The two parts of a short number.
-struct ShortParts {
-    std::uint32_t integer = 0;
-    std::uint32_t fraction = 0;
-};
-
 // The digits and points among a field's first eight bytes, bit i for byte i.
 struct ShortScan {
     std::uint32_t digits;
@@ -339,20 +333,20 @@ struct ShortScan {
 // What the short-number reader needs of a form: scan, which classifies the
 // eight bytes at text, and parts, the values of a number whose integer digits
 // are [minus, point) and whose fraction digits are [point + 1, size) (empty
-// without a point), each of at most maxShortPartDigits.
+// without a point), each of at most maxShortPartDigits: the integer part
+// first.
 
 // The plain form: eight bytes with plain integer arithmetic, and the two runs
-// of digits read one after the other.
+// of digits read as the number reader's plain form reads them.
 struct ShortByWords {
     static ShortScan scan(const char* text)
     {
         const ByteClasses classes = classify16ByWords(text);
         return { classes.digits & 0xFF, classes.points & 0xFF };
     }
-    static ShortParts parts(const char* text, unsigned minus, unsigned point, unsigned size)
+    static TwoRuns parts(const char* text, unsigned minus, unsigned point, unsigned size)
     {
-        return { shortRunValue(text, minus, point),
-            shortRunValue(text, std::min(point + 1, size), size) };
+        return RunsByWords::values(text, minus, point, std::min(point + 1, size), size);
     }
 };
 
@@ -404,7 +398,7 @@ struct ShortByVectors {
         return { static_cast<std::uint32_t>(_mm_movemask_epi8(digits)) & 0xFF,
             static_cast<std::uint32_t>(_mm_movemask_epi8(points)) & 0xFF };
     }
-    static ShortParts parts(const char* text, unsigned minus, unsigned point, unsigned size)
+    static TwoRuns parts(const char* text, unsigned minus, unsigned point, unsigned size)
     {
         const __m128i values = _mm_andnot_si128(_mm_cvtsi32_si128(static_cast<int>(minus * 0xFF)),
             _mm_sub_epi8(bytes(text), _mm_set1_epi8('0')));
@@ -465,13 +459,13 @@ template <typename Form = ShortFastest>
     const unsigned point = lowestBit(points | std::uint32_t { 1 } << size);
     if (shortPartsTooLong[point][size] >> minus & 1)
         return false;
-    const ShortParts parts = Form::parts(text, minus, point, size);
+    const TwoRuns parts = Form::parts(text, minus, point, size);
     // Every digit is read, so the value is zero exactly when both parts are.
-    reading.negative = (minus & unsigned { (parts.integer | parts.fraction) != 0 }) != 0;
+    reading.negative = (minus & unsigned { (parts.first | parts.second) != 0 }) != 0;
     reading.hasPoint = points != 0;
     reading.integerBelowZero = (minus & unsigned { !reading.negative }) != 0;
-    reading.integerMagnitude = parts.integer;
-    reading.fraction = parts.fraction;
+    reading.integerMagnitude = parts.first;
+    reading.fraction = parts.second;
     return true;
 }
 
