@@ -88,23 +88,38 @@ constexpr std::size_t integerWidth = 4;
 constexpr std::size_t fractionWidth = 11;
 constexpr std::size_t codeSize = 1 + integerWidth + fractionWidth;
 
-template <std::size_t width>
-using DigitTable = std::array<std::array<char, width>, std::size_t { 1 } << width>;
+// dec2binStr(v, width) for every v below 2^width, built by the compiler, in
+// entries of entrySize bytes: the digits, then a space, then "0"s.
+template <std::size_t width, std::size_t entrySize = width>
+using DigitTable = std::array<std::array<char, entrySize>, std::size_t { 1 } << width>;
 
-// dec2binStr(v, width) for every v below 2^width, built by the compiler.
-template <std::size_t width> constexpr DigitTable<width> makeDigitTable()
+template <std::size_t width, std::size_t entrySize = width>
+constexpr DigitTable<width, entrySize> makeDigitTable()
 {
-    DigitTable<width> table {};
+    static_assert(entrySize >= width);
+    DigitTable<width, entrySize> table {};
     for (std::uint32_t value = 0; value < table.size(); ++value) {
         const auto aligned = value << (width - static_cast<std::size_t>(std::bit_width(value)));
+        table[value].fill('0');
         for (std::size_t digit = 0; digit < width; ++digit)
             table[value][digit] = (aligned >> (width - 1 - digit)) & 1 ? '1' : '0';
+        if (entrySize > width)
+            table[value][width] = ' ';
     }
     return table;
 }
 
 constexpr DigitTable<integerWidth> integerTable = makeDigitTable<integerWidth>();
-constexpr DigitTable<fractionWidth> fractionTable = makeDigitTable<fractionWidth>();
+
+// The fraction codes with the space that ends a field code, in entries of 16
+// bytes: one 16-byte copy writes both (and 4 bytes beyond the field's code,
+// which the next code or the line feed overwrites: the line has room for
+// maxFieldOutput bytes a field). Fewer instructions than two copies and the
+// space, and the index is a shift.
+constexpr std::size_t fractionEntrySize = 16;
+static_assert(1 + integerWidth + fractionEntrySize <= maxFieldOutput);
+constexpr DigitTable<fractionWidth, fractionEntrySize> fractionTable
+    = makeDigitTable<fractionWidth, fractionEntrySize>();
 
 // How far a value whose highest set bit is bit top reaches beyond width bits.
 // (Looked up: fewer instructions than the difference and its clamp at zero.)
@@ -172,36 +187,42 @@ std::uint32_t ownTextCode(std::string_view field)
     return textCode(field.data() + minus, std::min(field.size() - minus, integerWidth));
 }
 
-// How the integer code of a number is chosen between its part's digits and its
-// own text: without a branch for short numbers, where numbers with and without
-// a point are mixed (-7 among -12.625), and with one for the longer numbers
-// tools write, which nearly always have a point.
-enum class PointMix { mixed, rare };
+// Which reader read a number, for what its code can be written without. A
+// short number's integer part is below zero only as -0 (all its digits are
+// read, so a minus sign is dropped unless they are all zero), whose code is
+// that of 0; and numbers with and without a point are mixed among short ones
+// (-7 among -12.625), so their integer code is chosen without a branch. The
+// longer numbers that tools write nearly always have a point.
+enum class Reader { shortNumber, number };
 
 // Writes the code of a number that a reader has read.
-template <PointMix pointMix>
+template <Reader reader>
 [[gnu::always_inline]] inline void putNumberCode(
     std::string_view field, const numberscan::NumberReading& reading, char* code)
 {
     code[0] = static_cast<char>('0' + unsigned { reading.negative });
     std::memcpy(code + 1 + integerWidth,
-        fractionTable[topBits<fractionWidth>(reading.fraction)].data(), fractionWidth);
-    code[codeSize] = ' ';
-    // Without a point the integer code is the text itself (and the fraction
-    // zero).
-    if (pointMix == PointMix::rare && !reading.hasPoint) {
-        storeFour(code + 1, ownTextCode(field));
-        return;
-    }
-    // With one: the part's aligned digits; for a negative part (rare:
-    // -1.5e-400, say), "0" followed by its magnitude's, a prefix of them moved
-    // one byte on.
-    std::uint32_t partCode
+        fractionTable[topBits<fractionWidth>(reading.fraction)].data(), fractionEntrySize);
+    const std::uint32_t partCode
         = loadFour(integerTable[topBits<integerWidth>(reading.integerMagnitude)].data());
-    if (reading.integerBelowZero)
-        partCode = partCode << 8 | '0';
-    storeFour(
-        code + 1, pointMix == PointMix::rare || reading.hasPoint ? partCode : ownTextCode(field));
+    if constexpr (reader == Reader::shortNumber) {
+        // With a point, the part's aligned digits; without one, the text
+        // itself (and the fraction zero), whole: it has at most four digits.
+        // (Chosen by arithmetic: the compiler would branch on a condition.)
+        static_assert(numberscan::maxShortIntegerDigits <= integerWidth);
+        const std::size_t minus = field.starts_with('-') ? 1 : 0;
+        const std::uint32_t withPoint = 0U - unsigned { reading.hasPoint };
+        storeFour(code + 1,
+            (partCode & withPoint) | (textCode(field.data() + minus, field.size() - minus) & ~withPoint));
+    } else if (!reading.hasPoint) {
+        storeFour(code + 1, ownTextCode(field));
+    } else {
+        // A negative part (rare: -1.5e-400, say) has "0" followed by its
+        // magnitude's digits, a prefix of them moved one byte on. (By
+        // arithmetic too: the signs of a file's numbers are mixed.)
+        const unsigned belowZero = unsigned { reading.integerBelowZero };
+        storeFour(code + 1, partCode << (8 * belowZero) | ('0' * belowZero));
+    }
 }
 
 // encodeNumber, compiled into its callers here, so that the classes stay in
@@ -212,7 +233,7 @@ template <PointMix pointMix>
     numberscan::NumberReading reading;
     if (!numberscan::readNumber(field, classes, reading))
         return false;
-    putNumberCode<PointMix::rare>(field, reading, code);
+    putNumberCode<Reader::number>(field, reading, code);
     return true;
 }
 
@@ -222,12 +243,13 @@ template <PointMix pointMix>
     numberscan::NumberReading reading;
     if (!numberscan::readShortNumber(field, reading))
         return false;
-    putNumberCode<PointMix::mixed>(field, reading, code);
+    putNumberCode<Reader::shortNumber>(field, reading, code);
     return true;
 }
 
 // Writes the code of an integer part as atoi reads it.
-template <std::size_t width> void putPart(char* out, const DigitTable<width>& table, int value)
+template <std::size_t width, std::size_t entrySize>
+void putPart(char* out, const DigitTable<width, entrySize>& table, int value)
 {
     // A negative value's digits are "0" followed by its magnitude's.
     const auto magnitude

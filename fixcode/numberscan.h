@@ -323,12 +323,57 @@ template <typename Runs = RunsFastest>
 
 inline constexpr unsigned maxShortSize = 8;
 inline constexpr unsigned maxShortPartDigits = 5;
+// Without a point, at most four digits: the whole text is then the integer
+// code, with no cut to make.
+inline constexpr unsigned maxShortIntegerDigits = 4;
 
 // The digits and points among a field's first eight bytes, bit i for byte i.
 struct ShortScan {
     std::uint32_t digits;
     std::uint32_t points;
 };
+
+// What the short-number reader and its forms look up for a number of size
+// bytes with its point at byte point (or none, at size): whether a part has more
+// digits than the reader takes, bit 0 without a minus sign before it, bit 1
+// with one; and the weights of the digits in its integer and its fraction part,
+// powers of ten, zero outside the part, for the vector form. (A whole cache
+// line each, in rows of 16, so that finding one is two shifts, and the test
+// of the parts' lengths one load more.)
+struct alignas(64) ShortLayout {
+    std::array<std::int16_t, 8> integerWeights;
+    std::array<std::int16_t, 8> fractionWeights;
+    std::uint8_t partsTooLong;
+};
+
+inline constexpr auto shortLayouts = [] {
+    std::array<std::array<ShortLayout, 16>, maxShortSize + 1> table {};
+    // The digits of [begin, end): the last one counts once, each before it ten
+    // times the next, as far as maxShortPartDigits of them (10^4 is the largest
+    // weight a 16-bit lane holds).
+    const auto weigh = [](std::array<std::int16_t, 8>& weights, unsigned begin, unsigned end) {
+        int weight = 1;
+        for (unsigned byte = end; byte > begin && end - byte < maxShortPartDigits; --byte) {
+            weights[byte - 1] = static_cast<std::int16_t>(weight);
+            weight *= 10;
+        }
+    };
+    for (unsigned point = 0; point <= maxShortSize; ++point) {
+        for (unsigned size = point; size <= maxShortSize; ++size) {
+            ShortLayout& layout = table[point][size];
+            const unsigned fractionBegin = std::min(point + 1, size);
+            weigh(layout.integerWeights, 0, point);
+            weigh(layout.fractionWeights, fractionBegin, size);
+            const unsigned integerLimit
+                = point == size ? maxShortIntegerDigits : maxShortPartDigits;
+            for (unsigned minus = 0; minus < 2 && minus <= point; ++minus) {
+                if (point - minus > integerLimit || size - fractionBegin > maxShortPartDigits)
+                    layout.partsTooLong |= static_cast<std::uint8_t>(1U << minus);
+            }
+        }
+    }
+    return table;
+}();
 
 // What the short-number reader needs of a form: scan, which classifies the
 // eight bytes at text, and parts, the values of a number whose integer digits
@@ -351,36 +396,6 @@ struct ShortByWords {
 };
 
 #if defined(__SSE2__)
-// The weights of the digits of a short number with its point at byte point (or
-// none, at size) in its integer and its fraction part: powers of ten, zero
-// outside the part. (A whole cache line each, in rows of 16, so that finding
-// one is two shifts.)
-struct alignas(64) PartWeights {
-    std::array<std::int16_t, 8> integer;
-    std::array<std::int16_t, 8> fraction;
-};
-
-inline constexpr auto partWeights = [] {
-    std::array<std::array<PartWeights, 16>, maxShortSize + 1> table {};
-    // The digits of [begin, end): the last one counts once, each before it ten
-    // times the next, as far as maxShortPartDigits of them (10^4 is the largest
-    // weight a 16-bit lane holds).
-    const auto weigh = [](std::array<std::int16_t, 8>& weights, unsigned begin, unsigned end) {
-        int weight = 1;
-        for (unsigned byte = end; byte > begin && end - byte < maxShortPartDigits; --byte) {
-            weights[byte - 1] = static_cast<std::int16_t>(weight);
-            weight *= 10;
-        }
-    };
-    for (unsigned point = 0; point <= maxShortSize; ++point) {
-        for (unsigned size = point; size <= maxShortSize; ++size) {
-            weigh(table[point][size].integer, 0, point);
-            weigh(table[point][size].fraction, std::min(point + 1, size), size);
-        }
-    }
-    return table;
-}();
-
 // The vector form: the eight bytes compared at once, and the digits' values
 // widened to 16 bits, weighed and summed in pairs (one instruction), then the
 // pairs summed. (Only the digits' places have weights; a minus sign's value is
@@ -403,11 +418,11 @@ struct ShortByVectors {
         const __m128i values = _mm_andnot_si128(_mm_cvtsi32_si128(static_cast<int>(minus * 0xFF)),
             _mm_sub_epi8(bytes(text), _mm_set1_epi8('0')));
         const __m128i digits = _mm_unpacklo_epi8(values, _mm_setzero_si128());
-        const PartWeights& weights = partWeights[point][size];
-        const __m128i integerSums = _mm_madd_epi16(
-            digits, _mm_load_si128(reinterpret_cast<const __m128i*>(weights.integer.data())));
-        const __m128i fractionSums = _mm_madd_epi16(
-            digits, _mm_load_si128(reinterpret_cast<const __m128i*>(weights.fraction.data())));
+        const ShortLayout& layout = shortLayouts[point][size];
+        const __m128i integerSums = _mm_madd_epi16(digits,
+            _mm_load_si128(reinterpret_cast<const __m128i*>(layout.integerWeights.data())));
+        const __m128i fractionSums = _mm_madd_epi16(digits,
+            _mm_load_si128(reinterpret_cast<const __m128i*>(layout.fractionWeights.data())));
         __m128i sums = _mm_add_epi32(_mm_unpacklo_epi32(integerSums, fractionSums),
             _mm_unpackhi_epi32(integerSums, fractionSums));
         sums = _mm_add_epi32(sums, _mm_unpackhi_epi64(sums, sums));
@@ -420,26 +435,10 @@ using ShortFastest = ShortByVectors;
 using ShortFastest = ShortByWords;
 #endif
 
-// Whether a short number with its point at byte point (or none, at size) has a
-// part of more than maxShortPartDigits digits: bit 0 without a minus sign
-// before it, bit 1 with one. (Looked up: one load in place of two tests.)
-inline constexpr auto shortPartsTooLong = [] {
-    std::array<std::array<std::uint8_t, maxShortSize + 1>, maxShortSize + 1> table {};
-    for (unsigned point = 0; point <= maxShortSize; ++point) {
-        for (unsigned size = point; size <= maxShortSize; ++size) {
-            const unsigned fractionDigits = size - std::min(point + 1, size);
-            for (unsigned minus = 0; minus < 2 && minus <= point; ++minus) {
-                if (point - minus > maxShortPartDigits || fractionDigits > maxShortPartDigits)
-                    table[point][size] |= static_cast<std::uint8_t>(1U << minus);
-            }
-        }
-    }
-    return table;
-}();
-
 // Reads a short number: a field of one to maxShortSize characters, an
 // optional minus sign, then digits with at most one point among them, at most
-// maxShortPartDigits on either side of it. Fills reading as readNumber does;
+// maxShortPartDigits on either side of it (maxShortIntegerDigits without a
+// point). Fills reading as readNumber does;
 // returns false, reading nothing, for any other field. Form is one of the
 // forms above; the field needs readNumber's readable bytes around it.
 template <typename Form = ShortFastest>
@@ -457,7 +456,7 @@ template <typename Form = ShortFastest>
         return false;
     // (Without a point, the point's place is the end.)
     const unsigned point = lowestBit(points | std::uint32_t { 1 } << size);
-    if (shortPartsTooLong[point][size] >> minus & 1)
+    if (shortLayouts[point][size].partsTooLong >> minus & 1)
         return false;
     const TwoRuns parts = Form::parts(text, minus, point, size);
     // Every digit is read, so the value is zero exactly when both parts are.
