@@ -209,8 +209,10 @@ template <Reader reader>
         // With a point, the part's aligned digits; without one, the text
         // itself (and the fraction zero), whole: it has at most four digits.
         // (Chosen by arithmetic: the compiler would branch on a condition.)
+        // (The text's minus sign makes the value negative or, with only
+        // zeros after it, the integer part.)
         static_assert(numberscan::maxShortIntegerDigits <= integerWidth);
-        const std::size_t minus = field.starts_with('-') ? 1 : 0;
+        const std::size_t minus = unsigned { reading.negative } | unsigned { reading.integerBelowZero };
         const std::uint32_t withPoint = 0U - unsigned { reading.hasPoint };
         storeFour(code + 1,
             (partCode & withPoint) | (textCode(field.data() + minus, field.size() - minus) & ~withPoint));

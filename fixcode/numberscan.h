@@ -398,8 +398,8 @@ struct ShortByWords {
 #if defined(__SSE2__)
 // The vector form: the eight bytes compared at once, and the digits' values
 // widened to 16 bits, weighed and summed in pairs (one instruction), then the
-// pairs summed. (Only the digits' places have weights; a minus sign's value is
-// cleared.)
+// pairs summed. (Only the digits' places have weights, and a minus sign is
+// worth 0.)
 struct ShortByVectors {
     static __m128i bytes(const char* text)
     {
@@ -413,10 +413,11 @@ struct ShortByVectors {
         return { static_cast<std::uint32_t>(_mm_movemask_epi8(digits)) & 0xFF,
             static_cast<std::uint32_t>(_mm_movemask_epi8(points)) & 0xFF };
     }
-    static TwoRuns parts(const char* text, unsigned minus, unsigned point, unsigned size)
+    static TwoRuns parts(const char* text, unsigned /*minus*/, unsigned point, unsigned size)
     {
-        const __m128i values = _mm_andnot_si128(_mm_cvtsi32_si128(static_cast<int>(minus * 0xFF)),
-            _mm_sub_epi8(bytes(text), _mm_set1_epi8('0')));
+        // (Bytes below "0", such as the minus sign, are worth 0: the
+        // subtraction saturates.)
+        const __m128i values = _mm_subs_epu8(bytes(text), _mm_set1_epi8('0'));
         const __m128i digits = _mm_unpacklo_epi8(values, _mm_setzero_si128());
         const ShortLayout& layout = shortLayouts[point][size];
         const __m128i integerSums = _mm_madd_epi16(digits,

@@ -95,10 +95,10 @@ template <FieldOperation fieldOperation>
         if (fieldCount + 64 < maxFieldsPerRecord) {
             fieldCount += countBits(mask);
             for (; mask != 0; mask &= mask - 1)
-                handField(block + std::countr_zero(mask));
+                handField(block + lowestBit(mask));
         } else {
             for (; mask != 0; mask &= mask - 1) {
-                handField(block + std::countr_zero(mask));
+                handField(block + lowestBit(mask));
                 if (++fieldCount == maxFieldsPerRecord) {
                     out = cursor;
                     return fieldCount;
