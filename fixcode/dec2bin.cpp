@@ -207,15 +207,16 @@ template <Reader reader>
         = loadFour(integerTable[topBits<integerWidth>(reading.integerMagnitude)].data());
     if constexpr (reader == Reader::shortNumber) {
         // With a point, the part's aligned digits; without one, the text
-        // itself (and the fraction zero), whole: it has at most four digits.
+        // itself (and the fraction zero), whole: it has at most four digits,
+        // after a minus sign that made the value or the part negative.
         // (Chosen by arithmetic: the compiler would branch on a condition.)
-        // (The text's minus sign makes the value negative or, with only
-        // zeros after it, the integer part.)
         static_assert(numberscan::maxShortIntegerDigits <= integerWidth);
-        const std::size_t minus = unsigned { reading.negative } | unsigned { reading.integerBelowZero };
+        const std::size_t minus
+            = unsigned { reading.negative } | unsigned { reading.integerBelowZero };
         const std::uint32_t withPoint = 0U - unsigned { reading.hasPoint };
         storeFour(code + 1,
-            (partCode & withPoint) | (textCode(field.data() + minus, field.size() - minus) & ~withPoint));
+            (partCode & withPoint)
+                | (textCode(field.data() + minus, field.size() - minus) & ~withPoint));
     } else if (!reading.hasPoint) {
         storeFour(code + 1, ownTextCode(field));
     } else {

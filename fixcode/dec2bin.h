@@ -34,8 +34,9 @@ extern template void recordLine<encodeField, endCodeRecord>(
     std::string_view record, LineCursor& out);
 
 // encodeField's fast paths. Each writes fieldCode(field) at code and returns
-// true for the fields it takes, and writes nothing and returns false for the
-// others. The field must have recordSlack readable bytes on either side.
+// true for the fields it takes (and may write scratch bytes after the code, up
+// to maxFieldOutput bytes from code in all), and writes nothing and returns
+// false for the others. The field must have recordSlack readable bytes on either side.
 
 // Takes any field: the general path, for the fields that no other takes (text
 // such as NA, hex and inf forms, leading white space). Without a heap

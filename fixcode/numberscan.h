@@ -420,8 +420,8 @@ struct ShortByVectors {
         const __m128i values = _mm_subs_epu8(bytes(text), _mm_set1_epi8('0'));
         const __m128i digits = _mm_unpacklo_epi8(values, _mm_setzero_si128());
         const ShortLayout& layout = shortLayouts[point][size];
-        const __m128i integerSums = _mm_madd_epi16(digits,
-            _mm_load_si128(reinterpret_cast<const __m128i*>(layout.integerWeights.data())));
+        const __m128i integerSums = _mm_madd_epi16(
+            digits, _mm_load_si128(reinterpret_cast<const __m128i*>(layout.integerWeights.data())));
         const __m128i fractionSums = _mm_madd_epi16(digits,
             _mm_load_si128(reinterpret_cast<const __m128i*>(layout.fractionWeights.data())));
         __m128i sums = _mm_add_epi32(_mm_unpacklo_epi32(integerSums, fractionSums),
