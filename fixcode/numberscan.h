@@ -176,6 +176,14 @@ struct RunsByWords {
 };
 
 #if defined(__SSE2__)
+// Two values from the two lowest 32-bit lanes of a vector, the first from the
+// lowest.
+inline TwoRuns lowestLanes(__m128i lanes)
+{
+    return { static_cast<std::uint32_t>(_mm_cvtsi128_si32(lanes)),
+        static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(lanes, 4))) };
+}
+
 // Both at once in the two halves of a vector: the eight bytes that end at each
 // run's end, those before it cleared, then digits combined in pairs, fours and
 // eights (by a multiplication and two multiply-adds of neighbouring lanes).
@@ -197,8 +205,7 @@ struct RunsByVectors {
         const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | 1 << 16));
         const __m128i eights
             = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(10000 | 1 << 16));
-        return { static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights)),
-            static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4))) };
+        return lowestLanes(eights);
     }
 };
 using RunsFastest = RunsByVectors;
@@ -427,8 +434,7 @@ struct ShortByVectors {
         __m128i sums = _mm_add_epi32(_mm_unpacklo_epi32(integerSums, fractionSums),
             _mm_unpackhi_epi32(integerSums, fractionSums));
         sums = _mm_add_epi32(sums, _mm_unpackhi_epi64(sums, sums));
-        return { static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums)),
-            static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 4))) };
+        return lowestLanes(sums);
     }
 };
 using ShortFastest = ShortByVectors;

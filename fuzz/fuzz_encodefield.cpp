@@ -9,21 +9,8 @@
 #include "fixcode/dec2bin.h"
 #include "fixcode/numberscan.h"
 #include "fuzz/check.h"
+#include "support/codeline.h"
 #include "support/written.h"
-
-namespace {
-
-// What encode writes for the field, or nothing when it declines.
-template <typename Encode>
-std::optional<std::string> fastCode(const testsupport::SlackedText& text, Encode encode)
-{
-    char code[32] = {};
-    if (!encode(text.view(), code))
-        return std::nullopt;
-    return std::string(code, 17);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -35,8 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         testsupport::written([&](LineCursor& out) { encodeField(text.view(), out); }) == expected);
 
     // Every fast path that takes the field writes the definition's code.
-    for (const auto& code : { fastCode(text, encodeAnyField), fastCode(text, encodeDigits),
-             fastCode(text, encodeShortNumber), fastCode(text, [](std::string_view view, char*out) {
+    using testsupport::fastCode;
+    for (const auto& code : { fastCode(field, encodeAnyField), fastCode(field, encodeDigits),
+             fastCode(field, encodeShortNumber),
+             fastCode(field, [](std::string_view view, char*out) {
                  return encodeNumber(view,
                      numberscan::classifyField<numberscan::classify16ByWords>(
                          view.data(), view.size()),

@@ -232,16 +232,7 @@ TEST(FixcodeRecord, EqualsFieldByFieldReference)
         std::nullopt);
 }
 
-// What a fast path writes for field: its code, or nothing when it declines.
-template <typename Encode>
-std::optional<std::string> fastCode(const std::string& field, Encode encode)
-{
-    const testsupport::SlackedText text(field);
-    char code[32] = {};
-    if (!encode(text.view(), code))
-        return std::nullopt;
-    return std::string(code, 17);
-}
+using testsupport::fastCode;
 
 // The general path takes every field, and writes the definition's code.
 TEST(EncodeAnyField, EqualsPlainDefinitionOnRandomFields)

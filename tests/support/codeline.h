@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "fixcode/dec2bin.h"
 #include "support/reference.h"
+#include "support/written.h"
 
 namespace testsupport {
 
@@ -15,6 +17,19 @@ inline std::string referenceCodeLine(const std::string& record)
     for (const std::string& field : referenceFields(record))
         line += fieldCode(field);
     return line;
+}
+
+// What a fast path of encodeField writes for field: its code and space, or
+// nothing when it declines. The field has the record loop's slack around it,
+// and the code the room that the loop keeps for one field.
+template <typename Encode>
+std::optional<std::string> fastCode(const std::string& field, Encode encode)
+{
+    const SlackedText text(field);
+    char code[maxFieldOutput] = {};
+    if (!encode(text.view(), code))
+        return std::nullopt;
+    return std::string(code, 17);
 }
 
 } // namespace testsupport
