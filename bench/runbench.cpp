@@ -132,20 +132,27 @@ int main(int argc, char** argv)
             runOnce({ options["--" + program] }, dir); // warm-up: file cache, page tables
             for (int run = 0; run < runs; ++run) {
                 // Which of the pair goes first alternates, so that a machine
-                // growing slower or faster favours neither.
+                // growing slower or faster favours neither; the earlier version
+                // goes first or last every other pair of runs, for the same
+                // reason.
                 const bool floorFirst = haveFloor && run % 2 == 1;
+                const bool beforeFirst = haveBefore && run % 4 >= 2;
                 double floorSeconds = 0;
+                double beforeSeconds = 0;
+                if (beforeFirst)
+                    beforeSeconds = runOnce({ options["--before-" + program] }, dir).seconds;
                 if (floorFirst)
                     floorSeconds = runOnce({ options["--floor"], program }, dir).seconds;
                 const Sample sample = runOnce({ options["--" + program] }, dir);
                 if (haveFloor && !floorFirst)
                     floorSeconds = runOnce({ options["--floor"], program }, dir).seconds;
+                if (haveBefore && !beforeFirst)
+                    beforeSeconds = runOnce({ options["--before-" + program] }, dir).seconds;
                 if (haveBefore) {
-                    const double before = runOnce({ options["--before-" + program] }, dir).seconds;
-                    beforeTimes.push_back(before);
-                    gains.push_back(sample.seconds / before);
+                    beforeTimes.push_back(beforeSeconds);
+                    gains.push_back(sample.seconds / beforeSeconds);
                     if (haveFloor)
-                        beforeRatios.push_back(before / floorSeconds);
+                        beforeRatios.push_back(beforeSeconds / floorSeconds);
                 }
                 times.push_back(sample.seconds);
                 peakKiB = std::max(peakKiB, sample.peakKiB);
