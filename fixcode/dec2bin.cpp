@@ -241,12 +241,32 @@ template <Reader reader>
 }
 
 // encodeShortNumber, compiled into its callers here.
-[[gnu::always_inline]] inline bool encodeShortNumberHere(std::string_view field, char* code)
+[[gnu::always_inline]] inline bool encodeShortNumberHere(
+    std::string_view field, const numberscan::ShortScan& scan, char* code)
 {
     numberscan::NumberReading reading;
-    if (!numberscan::readShortNumber(field, reading))
+    if (!numberscan::readShortNumber(field, scan, reading))
         return false;
     putNumberCode<Reader::shortNumber>(field, reading, code);
+    return true;
+}
+
+// encodeDigits, compiled into its callers here, given the digits among the
+// field's bytes (bit i for byte i).
+[[gnu::always_inline]] inline bool encodeDigitsHere(
+    std::string_view field, std::uint32_t digits, char* code)
+{
+    // Fields of up to four plain digits, such as pixel values, are the
+    // commonest by far: the text is the integer code (and an empty field,
+    // frequent for missing values, is all zeros). Taken when the field ends
+    // before the first byte that is not a digit and before byte 4: one test
+    // for both, since mixed data would mispredict either of them.
+    const std::size_t size = field.size();
+    if (size > lowestBit(~digits | std::uint32_t { 1 } << integerWidth))
+        return false;
+    std::memset(code, '0', codeSize);
+    storeFour(code + 1, textCode(field.data(), size));
+    code[codeSize] = ' ';
     return true;
 }
 
@@ -297,25 +317,7 @@ bool encodeAnyField(std::string_view field, char* code)
 
 bool encodeDigits(std::string_view field, char* code)
 {
-    // Fields of up to four plain digits, such as pixel values, are the
-    // commonest by far: the text is the integer code (and an empty field,
-    // frequent for missing values, is all zeros).
-    const std::size_t size = field.size();
-    const std::uint32_t text = textCode(field.data(), size);
-    // A byte that is not a digit sets its top bit in one of the three: above
-    // 0x7F, above "9" once 0x46 is added, below "0" once 0x30 is taken away.
-    // The carries and borrows of such a byte may spoil the bytes above it,
-    // never those below, so the lowest one always shows.
-    const std::uint32_t notDigits
-        = (text | (text + 0x46464646U) | (text - 0x30303030U)) & 0x80808080U;
-    // One test for the length and the digits together: mixed data would
-    // mispredict either of them.
-    if ((notDigits | std::uint32_t { size > integerWidth }) != 0)
-        return false;
-    std::memset(code, '0', codeSize);
-    storeFour(code + 1, text);
-    code[codeSize] = ' ';
-    return true;
+    return encodeDigitsHere(field, numberscan::ShortFastest::scan(field.data()).digits, code);
 }
 
 bool encodeNumber(std::string_view field, const numberscan::ByteClasses& classes, char* code)
@@ -325,18 +327,21 @@ bool encodeNumber(std::string_view field, const numberscan::ByteClasses& classes
 
 bool encodeShortNumber(std::string_view field, char* code)
 {
-    return encodeShortNumberHere(field, code);
+    return encodeShortNumberHere(field, numberscan::ShortFastest::scan(field.data()), code);
 }
 
 void encodeField(std::string_view field, LineCursor& out)
 {
     char* const code = out;
     out += codeSize + 1;
-    // Short fields first: the test is taken the same way field after field
-    // unless a file mixes short numbers with long ones.
-    if (field.size() <= numberscan::maxShortSize
-        && (encodeDigits(field, code) || encodeShortNumberHere(field, code)))
-        return;
+    // Short fields first, with one scan of their bytes for both of their
+    // paths: the test is taken the same way field after field unless a file
+    // mixes numbers of more than sixteen characters with shorter ones.
+    if (field.size() <= numberscan::maxShortSize) {
+        const numberscan::ShortScan scan = numberscan::ShortFastest::scan(field.data());
+        if (encodeDigitsHere(field, scan.digits, code) || encodeShortNumberHere(field, scan, code))
+            return;
+    }
     if (encodeNumberHere(field, numberscan::classifyField(field.data(), field.size()), code))
         return;
     encodeAnyField(field, code);

@@ -323,18 +323,21 @@ template <typename Runs = RunsFastest>
     return true;
 }
 
-// Short numbers: plain decimals and integers of at most eight characters,
-// such as -12.625 or 7.5, the commonest numbers after pixel values. Such a
-// number cannot have an exponent, and its parts are read without any branch
-// on where the sign, the point and the digits fall.
+// Short numbers: plain decimals and integers of up to sixteen characters, such
+// as -12.625, 7.5 and -0.00141987, the commonest numbers after pixel values.
+// Such a number has no exponent, and its parts are read without any branch on
+// where the sign, the point and the digits fall: one road for the long and the
+// short ones, which files mix at random.
 
-inline constexpr unsigned maxShortSize = 8;
-inline constexpr unsigned maxShortPartDigits = 5;
+inline constexpr unsigned maxShortSize = 16;
+// At most eight digits on either side of the point: a part is then below
+// 10^8, far inside the int range, so nothing saturates.
+inline constexpr unsigned maxShortPartDigits = 8;
 // Without a point, at most four digits: the whole text is then the integer
 // code, with no cut to make.
 inline constexpr unsigned maxShortIntegerDigits = 4;
 
-// The digits and points among a field's first eight bytes, bit i for byte i.
+// The digits and points among a field's first sixteen bytes, bit i for byte i.
 struct ShortScan {
     std::uint32_t digits;
     std::uint32_t points;
@@ -343,34 +346,43 @@ struct ShortScan {
 // What the short-number reader and its forms look up for a number of size
 // bytes with its point at byte point (or none, at size): whether a part has more
 // digits than the reader takes, bit 0 without a minus sign before it, bit 1
-// with one; and the weights of the digits in its integer and its fraction part,
-// powers of ten, zero outside the part, for the vector form. (A whole cache
-// line each, in rows of 16, so that finding one is two shifts, and the test
-// of the parts' lengths one load more.)
+// with one; and for the vector form, what each byte's digit is worth in its
+// part, 10^j for the digit j places before the part's end, zero outside it.
+// That worth is a scale times a weight (each fits 16 bits: 10^7 is 10^3 times
+// 10^4), so that a digit, times its scale, still fits 16 bits for the
+// multiply-add by its weight. (Whole cache lines, so that a layout is never
+// split across two.)
 struct alignas(64) ShortLayout {
-    std::array<std::int16_t, 8> integerWeights;
-    std::array<std::int16_t, 8> fractionWeights;
+    std::array<std::int16_t, maxShortSize> scales;
+    std::array<std::int16_t, maxShortSize> integerWeights;
+    std::array<std::int16_t, maxShortSize> fractionWeights;
     std::uint8_t partsTooLong;
 };
 
 inline constexpr auto shortLayouts = [] {
-    std::array<std::array<ShortLayout, 16>, maxShortSize + 1> table {};
-    // The digits of [begin, end): the last one counts once, each before it ten
-    // times the next, as far as maxShortPartDigits of them (10^4 is the largest
-    // weight a 16-bit lane holds).
-    const auto weigh = [](std::array<std::int16_t, 8>& weights, unsigned begin, unsigned end) {
-        int weight = 1;
-        for (unsigned byte = end; byte > begin && end - byte < maxShortPartDigits; --byte) {
-            weights[byte - 1] = static_cast<std::int16_t>(weight);
-            weight *= 10;
+    std::array<std::array<ShortLayout, maxShortSize + 1>, maxShortSize + 1> table {};
+    const auto powerOfTen = [](unsigned power) {
+        std::int16_t value = 1;
+        while (power-- > 0)
+            value = static_cast<std::int16_t>(value * 10);
+        return value;
+    };
+    // The digits of [begin, end), as far as maxShortPartDigits of them.
+    const auto weigh = [&](ShortLayout& layout, std::array<std::int16_t, maxShortSize>& weights,
+                           unsigned begin, unsigned end) {
+        for (unsigned power = 0; power < maxShortPartDigits && end - power > begin; ++power) {
+            layout.scales[end - power - 1] = powerOfTen(power < 4 ? 0 : power - 4);
+            weights[end - power - 1] = powerOfTen(std::min(power, 4U));
         }
     };
     for (unsigned point = 0; point <= maxShortSize; ++point) {
         for (unsigned size = point; size <= maxShortSize; ++size) {
             ShortLayout& layout = table[point][size];
             const unsigned fractionBegin = std::min(point + 1, size);
-            weigh(layout.integerWeights, 0, point);
-            weigh(layout.fractionWeights, fractionBegin, size);
+            // (A minus sign before the integer digits is worth 0 whatever
+            // its weight.)
+            weigh(layout, layout.integerWeights, 0, point);
+            weigh(layout, layout.fractionWeights, fractionBegin, size);
             const unsigned integerLimit
                 = point == size ? maxShortIntegerDigits : maxShortPartDigits;
             for (unsigned minus = 0; minus < 2 && minus <= point; ++minus) {
@@ -383,18 +395,18 @@ inline constexpr auto shortLayouts = [] {
 }();
 
 // What the short-number reader needs of a form: scan, which classifies the
-// eight bytes at text, and parts, the values of a number whose integer digits
-// are [minus, point) and whose fraction digits are [point + 1, size) (empty
-// without a point), each of at most maxShortPartDigits: the integer part
-// first.
+// sixteen bytes at text, and parts, the values of a number whose integer
+// digits are [minus, point) and whose fraction digits are [point + 1, size)
+// (empty without a point), each of at most maxShortPartDigits: the integer
+// part first.
 
-// The plain form: eight bytes with plain integer arithmetic, and the two runs
-// of digits read as the number reader's plain form reads them.
+// The plain form: sixteen bytes with plain integer arithmetic, and the two
+// runs of digits read as the number reader's plain form reads them.
 struct ShortByWords {
     static ShortScan scan(const char* text)
     {
         const ByteClasses classes = classify16ByWords(text);
-        return { classes.digits & 0xFF, classes.points & 0xFF };
+        return { classes.digits, classes.points };
     }
     static TwoRuns parts(const char* text, unsigned minus, unsigned point, unsigned size)
     {
@@ -403,34 +415,42 @@ struct ShortByWords {
 };
 
 #if defined(__SSE2__)
-// The vector form: the eight bytes compared at once, and the digits' values
-// widened to 16 bits, weighed and summed in pairs (one instruction), then the
-// pairs summed. (Only the digits' places have weights, and a minus sign is
-// worth 0.)
+// The vector form: the sixteen bytes compared at once, and the digits' values
+// widened to 16 bits, scaled, weighed and summed in pairs (one instruction),
+// then the pairs summed. (Only the digits' places have weights, and a minus
+// sign is worth 0.)
 struct ShortByVectors {
     static __m128i bytes(const char* text)
     {
-        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text));
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
     }
     static ShortScan scan(const char* text)
     {
         const __m128i values = _mm_sub_epi8(bytes(text), _mm_set1_epi8('0'));
         const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
         const __m128i points = _mm_cmpeq_epi8(bytes(text), _mm_set1_epi8('.'));
-        return { static_cast<std::uint32_t>(_mm_movemask_epi8(digits)) & 0xFF,
-            static_cast<std::uint32_t>(_mm_movemask_epi8(points)) & 0xFF };
+        return { static_cast<std::uint32_t>(_mm_movemask_epi8(digits)),
+            static_cast<std::uint32_t>(_mm_movemask_epi8(points)) };
     }
     static TwoRuns parts(const char* text, unsigned /*minus*/, unsigned point, unsigned size)
     {
         // (Bytes below "0", such as the minus sign, are worth 0: the
         // subtraction saturates.)
         const __m128i values = _mm_subs_epu8(bytes(text), _mm_set1_epi8('0'));
-        const __m128i digits = _mm_unpacklo_epi8(values, _mm_setzero_si128());
         const ShortLayout& layout = shortLayouts[point][size];
-        const __m128i integerSums = _mm_madd_epi16(
-            digits, _mm_load_si128(reinterpret_cast<const __m128i*>(layout.integerWeights.data())));
-        const __m128i fractionSums = _mm_madd_epi16(digits,
-            _mm_load_si128(reinterpret_cast<const __m128i*>(layout.fractionWeights.data())));
+        const auto half = [](const std::array<std::int16_t, maxShortSize>& lanes, unsigned which) {
+            return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.data() + 8 * which));
+        };
+        const __m128i low = _mm_mullo_epi16(
+            _mm_unpacklo_epi8(values, _mm_setzero_si128()), half(layout.scales, 0));
+        const __m128i high = _mm_mullo_epi16(
+            _mm_unpackhi_epi8(values, _mm_setzero_si128()), half(layout.scales, 1));
+        const auto weighed = [&](const std::array<std::int16_t, maxShortSize>& weights) {
+            return _mm_add_epi32(
+                _mm_madd_epi16(low, half(weights, 0)), _mm_madd_epi16(high, half(weights, 1)));
+        };
+        const __m128i integerSums = weighed(layout.integerWeights);
+        const __m128i fractionSums = weighed(layout.fractionWeights);
         __m128i sums = _mm_add_epi32(_mm_unpacklo_epi32(integerSums, fractionSums),
             _mm_unpackhi_epi32(integerSums, fractionSums));
         sums = _mm_add_epi32(sums, _mm_unpackhi_epi64(sums, sums));
@@ -445,17 +465,17 @@ using ShortFastest = ShortByWords;
 // Reads a short number: a field of one to maxShortSize characters, an
 // optional minus sign, then digits with at most one point among them, at most
 // maxShortPartDigits on either side of it (maxShortIntegerDigits without a
-// point). Fills reading as readNumber does;
-// returns false, reading nothing, for any other field. Form is one of the
-// forms above; the field needs readNumber's readable bytes around it.
+// point), given the scan of its bytes by Form. Fills reading as readNumber
+// does; returns false, reading nothing, for any other field. Form is one of
+// the forms above; the field needs readNumber's readable bytes around it.
 template <typename Form = ShortFastest>
-[[gnu::always_inline]] inline bool readShortNumber(std::string_view field, NumberReading& reading)
+[[gnu::always_inline]] inline bool readShortNumber(
+    std::string_view field, const ShortScan& scan, NumberReading& reading)
 {
     const auto size = static_cast<unsigned>(field.size());
     if (size - 1 >= maxShortSize)
         return false;
     const char* const text = field.data();
-    const ShortScan scan = Form::scan(text);
     const unsigned minus = unsigned { text[0] == '-' };
     const std::uint32_t inNumber = lowBits(size) & ~std::uint32_t { minus };
     const std::uint32_t points = scan.points & inNumber;
@@ -473,6 +493,13 @@ template <typename Form = ShortFastest>
     reading.integerMagnitude = parts.first;
     reading.fraction = parts.second;
     return true;
+}
+
+// The same, scanning the field itself.
+template <typename Form = ShortFastest>
+[[gnu::always_inline]] inline bool readShortNumber(std::string_view field, NumberReading& reading)
+{
+    return readShortNumber<Form>(field, Form::scan(field.data()), reading);
 }
 
 } // namespace numberscan
