@@ -495,9 +495,9 @@ template <typename Form = ShortFastest>
     return true;
 }
 
-// The same, scanning the field itself.
+// The same, scanning the field itself with the same form.
 template <typename Form = ShortFastest>
-[[gnu::always_inline]] inline bool readShortNumber(std::string_view field, NumberReading& reading)
+bool scanShortNumber(std::string_view field, NumberReading& reading)
 {
     return readShortNumber<Form>(field, Form::scan(field.data()), reading);
 }

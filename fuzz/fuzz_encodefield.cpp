@@ -39,14 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         NumberReading result;
         return read(text.view(), result) ? std::optional<NumberReading>(result) : std::nullopt;
     };
-    const auto shortByWords = reading(numberscan::readShortNumber<numberscan::ShortByWords>);
+    const auto shortByWords = reading(numberscan::scanShortNumber<numberscan::ShortByWords>);
     const auto numberByWords = reading([](std::string_view view, NumberReading& result) {
         return numberscan::readNumber<numberscan::RunsByWords>(view,
             numberscan::classifyField<numberscan::classify16ByWords>(view.data(), view.size()),
             result);
     });
 #if defined(__SSE2__)
-    FUZZ_CHECK(reading(numberscan::readShortNumber<numberscan::ShortByVectors>) == shortByWords);
+    FUZZ_CHECK(reading(numberscan::scanShortNumber<numberscan::ShortByVectors>) == shortByWords);
     FUZZ_CHECK(reading([](std::string_view view, NumberReading& result) {
         return numberscan::readNumber<numberscan::RunsByVectors>(view,
             numberscan::classifyField<numberscan::classify16ByVectors>(view.data(), view.size()),

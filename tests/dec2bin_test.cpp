@@ -458,25 +458,65 @@ std::optional<numberscan::NumberReading> readingOf(const std::string& field, Rea
     return reading;
 }
 
-// The short-number reader's two forms read every short arrangement alike, and
-// the one encodeShortNumber uses writes the definition's code.
-TEST(ShortNumber, EveryFormReadsAlikeAndWritesThePlainDefinition)
+// The short-number reader's two forms read a field alike, the one
+// encodeShortNumber uses writes the definition's code, and the general number
+// reader reads alike whatever the short one takes.
+void expectShortReadersAgree(const std::string& field)
+{
+    const auto byWords = readingOf(field, numberscan::scanShortNumber<numberscan::ShortByWords>);
+#if defined(__SSE2__)
+    const auto byVectors
+        = readingOf(field, numberscan::scanShortNumber<numberscan::ShortByVectors>);
+    EXPECT_EQ(byWords, byVectors) << '"' << field << '"';
+#endif
+    const auto code = fastCode(field, encodeShortNumber);
+    EXPECT_EQ(code.has_value(), byWords.has_value()) << '"' << field << '"';
+    if (code) {
+        EXPECT_EQ(*code, fieldCode(field)) << '"' << field << '"';
+        const auto general = readingOf(field, [](std::string_view view, auto& reading) {
+            return numberscan::readNumber(
+                view, numberscan::classifyField(view.data(), view.size()), reading);
+        });
+        EXPECT_EQ(general, byWords) << '"' << field << '"';
+    }
+}
+
+TEST(ShortNumber, EveryFormReadsAlikeOnEveryShortArrangement)
 {
     testsupport::forEveryArrangement("-.09", 8, [](const std::string& field) {
-        const auto byWords
-            = readingOf(field, numberscan::readShortNumber<numberscan::ShortByWords>);
-#if defined(__SSE2__)
-        const auto byVectors
-            = readingOf(field, numberscan::readShortNumber<numberscan::ShortByVectors>);
-        EXPECT_EQ(byWords, byVectors) << '"' << field << '"';
-#endif
-        const auto code = fastCode(field, encodeShortNumber);
-        EXPECT_EQ(code.has_value(), byWords.has_value()) << '"' << field << '"';
-        if (code) {
-            EXPECT_EQ(*code, fieldCode(field)) << '"' << field << '"';
-        }
+        expectShortReadersAgree(field);
         return !testing::Test::HasFailure();
     });
+}
+
+// Longer fields, up to one character beyond the reader's limit: every number
+// of digits on either side of the point (around the eight a part may have),
+// with and without a minus sign, of random digits that are often zeros (a part
+// of nine digits, the first of them zeros, is still below the int range).
+TEST(ShortNumber, EveryFormReadsAlikeOnEveryLongerShape)
+{
+    std::mt19937 random(16);
+    const auto digits = [&](std::size_t count) {
+        std::string run;
+        for (std::size_t i = 0; i < count; ++i)
+            run += random() % 3 == 0 ? '0' : static_cast<char>('0' + random() % 10);
+        return run;
+    };
+    for (const char* minus : { "", "-" }) {
+        for (std::size_t integer = 0; integer <= 12; ++integer) {
+            for (const bool point : { false, true }) {
+                for (std::size_t fraction = 0; fraction <= (point ? 12 : 0); ++fraction) {
+                    for (int sample = 0; sample < 20; ++sample) {
+                        std::string field = minus + digits(integer);
+                        if (point)
+                            field += '.' + digits(fraction);
+                        if (field.size() <= numberscan::maxShortSize + 1)
+                            expectShortReadersAgree(field);
+                    }
+                }
+            }
+        }
+    }
 }
 
 // The number reader with one form of reading the parts.
