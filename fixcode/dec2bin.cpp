@@ -336,7 +336,7 @@ void encodeField(std::string_view field, LineCursor& out)
     out += codeSize + 1;
     // Short fields first, with one scan of their bytes for both of their
     // paths: the test is taken the same way field after field unless a file
-    // mixes numbers of more than sixteen characters with shorter ones.
+    // mixes numbers of more than twelve characters with shorter ones.
     if (field.size() <= numberscan::maxShortSize) {
         const numberscan::ShortScan scan = numberscan::ShortFastest::scan(field.data());
         if (encodeDigitsHere(field, scan.digits, code) || encodeShortNumberHere(field, scan, code))

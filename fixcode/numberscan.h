@@ -323,13 +323,20 @@ template <typename Runs = RunsFastest>
     return true;
 }
 
-// Short numbers: plain decimals and integers of up to sixteen characters, such
+// Short numbers: plain decimals and integers of up to twelve characters, such
 // as -12.625, 7.5 and -0.00141987, the commonest numbers after pixel values.
 // Such a number has no exponent, and its parts are read without any branch on
 // where the sign, the point and the digits fall: one road for the long and the
 // short ones, which files mix at random.
 
-inline constexpr unsigned maxShortSize = 16;
+// %g, the commonest tool form with short fields, writes at most twelve
+// characters (-1.23457e-05, -0.000123457); the longer numbers that tools write
+// nearly all have more digits in a part than this reader takes, so it is not
+// tried on them.
+inline constexpr unsigned maxShortSize = 12;
+// The bytes one scan classifies: a whole vector.
+inline constexpr unsigned shortScanSize = 16;
+static_assert(maxShortSize <= shortScanSize);
 // At most eight digits on either side of the point: a part is then below
 // 10^8, far inside the int range, so nothing saturates.
 inline constexpr unsigned maxShortPartDigits = 8;
@@ -353,9 +360,9 @@ struct ShortScan {
 // multiply-add by its weight. (Whole cache lines, so that a layout is never
 // split across two.)
 struct alignas(64) ShortLayout {
-    std::array<std::int16_t, maxShortSize> scales;
-    std::array<std::int16_t, maxShortSize> integerWeights;
-    std::array<std::int16_t, maxShortSize> fractionWeights;
+    std::array<std::int16_t, shortScanSize> scales;
+    std::array<std::int16_t, shortScanSize> integerWeights;
+    std::array<std::int16_t, shortScanSize> fractionWeights;
     std::uint8_t partsTooLong;
 };
 
@@ -368,7 +375,7 @@ inline constexpr auto shortLayouts = [] {
         return value;
     };
     // The digits of [begin, end), as far as maxShortPartDigits of them.
-    const auto weigh = [&](ShortLayout& layout, std::array<std::int16_t, maxShortSize>& weights,
+    const auto weigh = [&](ShortLayout& layout, std::array<std::int16_t, shortScanSize>& weights,
                            unsigned begin, unsigned end) {
         for (unsigned power = 0; power < maxShortPartDigits && end - power > begin; ++power) {
             layout.scales[end - power - 1] = powerOfTen(power < 4 ? 0 : power - 4);
@@ -438,14 +445,14 @@ struct ShortByVectors {
         // subtraction saturates.)
         const __m128i values = _mm_subs_epu8(bytes(text), _mm_set1_epi8('0'));
         const ShortLayout& layout = shortLayouts[point][size];
-        const auto half = [](const std::array<std::int16_t, maxShortSize>& lanes, unsigned which) {
+        const auto half = [](const std::array<std::int16_t, shortScanSize>& lanes, unsigned which) {
             return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.data() + 8 * which));
         };
         const __m128i low = _mm_mullo_epi16(
             _mm_unpacklo_epi8(values, _mm_setzero_si128()), half(layout.scales, 0));
         const __m128i high = _mm_mullo_epi16(
             _mm_unpackhi_epi8(values, _mm_setzero_si128()), half(layout.scales, 1));
-        const auto weighed = [&](const std::array<std::int16_t, maxShortSize>& weights) {
+        const auto weighed = [&](const std::array<std::int16_t, shortScanSize>& weights) {
             return _mm_add_epi32(
                 _mm_madd_epi16(low, half(weights, 0)), _mm_madd_epi16(high, half(weights, 1)));
         };
