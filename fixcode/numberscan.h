@@ -337,9 +337,10 @@ inline constexpr unsigned maxShortSize = 12;
 // The bytes one scan classifies: a whole vector.
 inline constexpr unsigned shortScanSize = 16;
 static_assert(maxShortSize <= shortScanSize);
-// At most eight digits on either side of the point: a part is then below
-// 10^8, far inside the int range, so nothing saturates.
-inline constexpr unsigned maxShortPartDigits = 8;
+// At most nine digits on either side of the point, as many as %g writes
+// (-0.000276316): a part is then below 10^9, inside the int range, so nothing
+// saturates.
+inline constexpr unsigned maxShortPartDigits = 9;
 // Without a point, at most four digits: the whole text is then the integer
 // code, with no cut to make.
 inline constexpr unsigned maxShortIntegerDigits = 4;
@@ -355,10 +356,9 @@ struct ShortScan {
 // digits than the reader takes, bit 0 without a minus sign before it, bit 1
 // with one; and for the vector form, what each byte's digit is worth in its
 // part, 10^j for the digit j places before the part's end, zero outside it.
-// That worth is a scale times a weight (each fits 16 bits: 10^7 is 10^3 times
-// 10^4), so that a digit, times its scale, still fits 16 bits for the
-// multiply-add by its weight. (Whole cache lines, so that a layout is never
-// split across two.)
+// That worth is a scale times a weight, so that a digit, times its scale,
+// still fits 16 bits for the multiply-add by its weight. (Whole cache lines,
+// so that a layout is never split across two.)
 struct alignas(64) ShortLayout {
     std::array<std::int16_t, shortScanSize> scales;
     std::array<std::int16_t, shortScanSize> integerWeights;
@@ -368,18 +368,21 @@ struct alignas(64) ShortLayout {
 
 inline constexpr auto shortLayouts = [] {
     std::array<std::array<ShortLayout, maxShortSize + 1>, maxShortSize + 1> table {};
-    const auto powerOfTen = [](unsigned power) {
-        std::int16_t value = 1;
-        while (power-- > 0)
-            value = static_cast<std::int16_t>(value * 10);
-        return value;
+    // 10^power as a scale and a weight: 9 times a scale is at most 32,767,
+    // and so is a weight.
+    struct Worth {
+        std::int16_t scale;
+        std::int16_t weight;
     };
+    constexpr std::array<Worth, maxShortPartDigits> worths { { { 1, 1 }, { 1, 10 }, { 1, 100 },
+        { 1, 1000 }, { 1, 10000 }, { 10, 10000 }, { 100, 10000 }, { 1000, 10000 },
+        { 3125, 32000 } } };
     // The digits of [begin, end), as far as maxShortPartDigits of them.
     const auto weigh = [&](ShortLayout& layout, std::array<std::int16_t, shortScanSize>& weights,
                            unsigned begin, unsigned end) {
         for (unsigned power = 0; power < maxShortPartDigits && end - power > begin; ++power) {
-            layout.scales[end - power - 1] = powerOfTen(power < 4 ? 0 : power - 4);
-            weights[end - power - 1] = powerOfTen(std::min(power, 4U));
+            layout.scales[end - power - 1] = worths[power].scale;
+            weights[end - power - 1] = worths[power].weight;
         }
     };
     for (unsigned point = 0; point <= maxShortSize; ++point) {
@@ -407,8 +410,8 @@ inline constexpr auto shortLayouts = [] {
 // (empty without a point), each of at most maxShortPartDigits: the integer
 // part first.
 
-// The plain form: sixteen bytes with plain integer arithmetic, and the two
-// runs of digits read as the number reader's plain form reads them.
+// The plain form: sixteen bytes with plain integer arithmetic, and each part
+// read as the number reader reads a long one.
 struct ShortByWords {
     static ShortScan scan(const char* text)
     {
@@ -417,7 +420,8 @@ struct ShortByWords {
     }
     static TwoRuns parts(const char* text, unsigned minus, unsigned point, unsigned size)
     {
-        return RunsByWords::values(text, minus, point, std::min(point + 1, size), size);
+        return { partValue(text, minus, point, INT_MAX),
+            partValue(text, std::min(point + 1, size), size, INT_MAX) };
     }
 };
 
