@@ -207,10 +207,11 @@ template <Reader reader>
         = loadFour(integerTable[topBits<integerWidth>(reading.integerMagnitude)].data());
     if constexpr (reader == Reader::shortNumber) {
         // With a point, the part's aligned digits; without one, the text
-        // itself (and the fraction zero), whole: it has at most four digits,
-        // after a minus sign that made the value or the part negative.
-        // (Chosen by arithmetic: the compiler would branch on a condition.)
-        static_assert(numberscan::maxShortIntegerDigits <= integerWidth);
+        // itself (and the fraction zero), whole: it has at most four
+        // characters after a minus sign that made the value or the part
+        // negative. (Chosen by arithmetic: the compiler would branch on a
+        // condition.)
+        static_assert(numberscan::maxShortTextSize <= integerWidth);
         const std::size_t minus
             = unsigned { reading.negative } | unsigned { reading.integerBelowZero };
         const std::uint32_t withPoint = 0U - unsigned { reading.hasPoint };
@@ -240,12 +241,14 @@ template <Reader reader>
     return true;
 }
 
-// encodeShortNumber, compiled into its callers here.
+// encodeShortNumber, compiled into its callers here, in the form of reader
+// given.
+template <numberscan::MantissaEnd mantissaEnd = numberscan::MantissaEnd::atFieldEnd>
 [[gnu::always_inline]] inline bool encodeShortNumberHere(
     std::string_view field, const numberscan::ShortScan& scan, char* code)
 {
     numberscan::NumberReading reading;
-    if (!numberscan::readShortNumber(field, scan, reading))
+    if (!numberscan::readShortNumber<numberscan::ShortFastest, mantissaEnd>(field, scan, reading))
         return false;
     putNumberCode<Reader::shortNumber>(field, reading, code);
     return true;
@@ -330,6 +333,12 @@ bool encodeShortNumber(std::string_view field, char* code)
     return encodeShortNumberHere(field, numberscan::ShortFastest::scan(field.data()), code);
 }
 
+bool encodeShortNumberWithTail(std::string_view field, char* code)
+{
+    return encodeShortNumberHere<numberscan::MantissaEnd::early>(
+        field, numberscan::ShortFastest::scan(field.data()), code);
+}
+
 void encodeField(std::string_view field, LineCursor& out)
 {
     char* const code = out;
@@ -339,7 +348,8 @@ void encodeField(std::string_view field, LineCursor& out)
     // mixes numbers of more than twelve characters with shorter ones.
     if (field.size() <= numberscan::maxShortSize) {
         const numberscan::ShortScan scan = numberscan::ShortFastest::scan(field.data());
-        if (encodeDigitsHere(field, scan.digits, code) || encodeShortNumberHere(field, scan, code))
+        if (encodeDigitsHere(field, scan.digits, code) || encodeShortNumberHere(field, scan, code)
+            || encodeShortNumberWithTail(field, code))
             return;
     }
     if (encodeNumberHere(field, numberscan::classifyField(field.data(), field.size()), code))

@@ -50,6 +50,13 @@ bool encodeDigits(std::string_view field, char* code);
 // Takes the short numbers that numberscan::readShortNumber reads.
 bool encodeShortNumber(std::string_view field, char* code);
 
+// Takes the short numbers with a tail after the mantissa, an exponent or a
+// carriage return (8.33121e-05, -2.5 at the end of a CR LF line), that the
+// early form of numberscan::readShortNumber reads. Kept out of line by
+// encodeField: a second try, for the fields that encodeShortNumber declines,
+// which would otherwise make the first one's code worse.
+[[gnu::noinline]] bool encodeShortNumberWithTail(std::string_view field, char* code);
+
 // Takes the numbers that numberscan::readNumber reads, given the classes of the
 // field's bytes (numberscan::classifyField).
 bool encodeNumber(std::string_view field, const numberscan::ByteClasses& classes, char* code);

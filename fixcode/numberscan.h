@@ -323,11 +323,12 @@ template <typename Runs = RunsFastest>
     return true;
 }
 
-// Short numbers: plain decimals and integers of up to twelve characters, such
-// as -12.625, 7.5 and -0.00141987, the commonest numbers after pixel values.
-// Such a number has no exponent, and its parts are read without any branch on
-// where the sign, the point and the digits fall: one road for the long and the
-// short ones, which files mix at random.
+// Short numbers: decimals and integers of up to twelve characters, such as
+// -12.625, 7.5, -0.00141987 and 8.33121e-05, the commonest numbers after pixel
+// values. Such a number's exponent, if any, is too small to take it to zero,
+// and its parts are read without any branch on where the sign, the point and
+// the digits fall: one road for the long and the short ones, which files mix
+// at random.
 
 // %g, the commonest tool form with short fields, writes at most twelve
 // characters (-1.23457e-05, -0.000123457); the longer numbers that tools write
@@ -341,9 +342,12 @@ static_assert(maxShortSize <= shortScanSize);
 // (-0.000276316): a part is then below 10^9, inside the int range, so nothing
 // saturates.
 inline constexpr unsigned maxShortPartDigits = 9;
-// Without a point, at most four digits: the whole text is then the integer
-// code, with no cut to make.
-inline constexpr unsigned maxShortIntegerDigits = 4;
+// Without a point, at most four characters after a minus sign: the whole text
+// is then the integer code, with no cut to make.
+inline constexpr unsigned maxShortTextSize = 4;
+// An exponent of at most four characters, its mark included: at most 99 below
+// zero (e-99), so that no value of twelve characters underflows.
+inline constexpr unsigned maxShortExponentSize = 4;
 
 // The digits and points among a field's first sixteen bytes, bit i for byte i.
 struct ShortScan {
@@ -351,10 +355,11 @@ struct ShortScan {
     std::uint32_t points;
 };
 
-// What the short-number reader and its forms look up for a number of size
-// bytes with its point at byte point (or none, at size): whether a part has more
-// digits than the reader takes, bit 0 without a minus sign before it, bit 1
-// with one; and for the vector form, what each byte's digit is worth in its
+// What the short-number reader and its forms look up for a number whose
+// mantissa has size bytes with its point at byte point (or none, at size):
+// whether a part has more digits than the reader takes (or, without a point,
+// the text more characters), bit 0 without a minus sign before it, bit 1 with
+// one; and for the vector form, what each byte's digit is worth in its
 // part, 10^j for the digit j places before the part's end, zero outside it.
 // That worth is a scale times a weight, so that a digit, times its scale,
 // still fits 16 bits for the multiply-add by its weight. (Whole cache lines,
@@ -393,8 +398,7 @@ inline constexpr auto shortLayouts = [] {
             // its weight.)
             weigh(layout, layout.integerWeights, 0, point);
             weigh(layout, layout.fractionWeights, fractionBegin, size);
-            const unsigned integerLimit
-                = point == size ? maxShortIntegerDigits : maxShortPartDigits;
+            const unsigned integerLimit = point == size ? maxShortTextSize : maxShortPartDigits;
             for (unsigned minus = 0; minus < 2 && minus <= point; ++minus) {
                 if (point - minus > integerLimit || size - fractionBegin > maxShortPartDigits)
                     layout.partsTooLong |= static_cast<std::uint8_t>(1U << minus);
@@ -405,7 +409,8 @@ inline constexpr auto shortLayouts = [] {
 }();
 
 // What the short-number reader needs of a form: scan, which classifies the
-// sixteen bytes at text, and parts, the values of a number whose integer
+// sixteen bytes at text, exponents, which finds the exponent marks among them,
+// and parts, the values of a number whose integer
 // digits are [minus, point) and whose fraction digits are [point + 1, size)
 // (empty without a point), each of at most maxShortPartDigits: the integer
 // part first.
@@ -418,6 +423,7 @@ struct ShortByWords {
         const ByteClasses classes = classify16ByWords(text);
         return { classes.digits, classes.points };
     }
+    static std::uint32_t exponents(const char* text) { return classify16ByWords(text).exponents; }
     static TwoRuns parts(const char* text, unsigned minus, unsigned point, unsigned size)
     {
         return { partValue(text, minus, point, INT_MAX),
@@ -442,6 +448,11 @@ struct ShortByVectors {
         const __m128i points = _mm_cmpeq_epi8(bytes(text), _mm_set1_epi8('.'));
         return { static_cast<std::uint32_t>(_mm_movemask_epi8(digits)),
             static_cast<std::uint32_t>(_mm_movemask_epi8(points)) };
+    }
+    static std::uint32_t exponents(const char* text)
+    {
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_or_si128(bytes(text), _mm_set1_epi8(0x20)), _mm_set1_epi8('e'))));
     }
     static TwoRuns parts(const char* text, unsigned /*minus*/, unsigned point, unsigned size)
     {
@@ -473,13 +484,23 @@ using ShortFastest = ShortByVectors;
 using ShortFastest = ShortByWords;
 #endif
 
+// Where a short number's mantissa ends: with the field, in the form that
+// most files have; or earlier, at an exponent mark or a carriage return that
+// ends the field, in the form that the reader tries when the first declines.
+enum class MantissaEnd { atFieldEnd, early };
+
 // Reads a short number: a field of one to maxShortSize characters, an
-// optional minus sign, then digits with at most one point among them, at most
-// maxShortPartDigits on either side of it (maxShortIntegerDigits without a
-// point), given the scan of its bytes by Form. Fills reading as readNumber
-// does; returns false, reading nothing, for any other field. Form is one of
-// the forms above; the field needs readNumber's readable bytes around it.
-template <typename Form = ShortFastest>
+// optional minus sign, then the mantissa: digits with at most one point among
+// them, at most maxShortPartDigits on either side of it (without a point, at
+// most maxShortTextSize characters in the whole field after the minus sign).
+// In the early form, then optionally an exponent mark and anything but a
+// point, maxShortExponentSize characters in all, and optionally a carriage
+// return. (strtod reads a malformed exponent as none: the sign is then the
+// mantissa's as well.) Fills reading as readNumber does; returns false,
+// reading nothing, for any other field. Form is one of the forms above, and
+// scan its scan of the field; the field needs readNumber's readable bytes
+// around it.
+template <typename Form = ShortFastest, MantissaEnd mantissaEnd = MantissaEnd::atFieldEnd>
 [[gnu::always_inline]] inline bool readShortNumber(
     std::string_view field, const ShortScan& scan, NumberReading& reading)
 {
@@ -488,15 +509,29 @@ template <typename Form = ShortFastest>
         return false;
     const char* const text = field.data();
     const unsigned minus = unsigned { text[0] == '-' };
-    const std::uint32_t inNumber = lowBits(size) & ~std::uint32_t { minus };
+    unsigned end = size;
+    std::uint32_t unread = 0;
+    if constexpr (mantissaEnd == MantissaEnd::early) {
+        // The mantissa ends at the first exponent mark before a carriage
+        // return that ends the field.
+        const unsigned beforeReturn = size - unsigned { text[size - 1] == '\r' };
+        end = lowestBit(
+            (Form::exponents(text) & lowBits(beforeReturn)) | std::uint32_t { 1 } << beforeReturn);
+        const std::uint32_t points = scan.points & lowBits(size);
+        // A point after the mantissa would be the field's point, a longer
+        // exponent could underflow, and a text without a point is the code.
+        unread = (points >> end) | unsigned { beforeReturn - end > maxShortExponentSize }
+            | (unsigned { points == 0 } & unsigned { size - minus > maxShortTextSize });
+    }
+    const std::uint32_t inNumber = lowBits(end) & ~std::uint32_t { minus };
     const std::uint32_t points = scan.points & inNumber;
-    if (((inNumber & ~scan.digits & ~points) | (points & (points - 1))) != 0)
+    if (((inNumber & ~scan.digits & ~points) | (points & (points - 1)) | unread) != 0)
         return false;
-    // (Without a point, the point's place is the end.)
-    const unsigned point = lowestBit(points | std::uint32_t { 1 } << size);
-    if (shortLayouts[point][size].partsTooLong >> minus & 1)
+    // (Without a point, the point's place is the mantissa's end.)
+    const unsigned point = lowestBit(points | std::uint32_t { 1 } << end);
+    if (shortLayouts[point][end].partsTooLong >> minus & 1)
         return false;
-    const TwoRuns parts = Form::parts(text, minus, point, size);
+    const TwoRuns parts = Form::parts(text, minus, point, end);
     // Every digit is read, so the value is zero exactly when both parts are.
     reading.negative = (minus & unsigned { (parts.first | parts.second) != 0 }) != 0;
     reading.hasPoint = points != 0;
@@ -507,10 +542,10 @@ template <typename Form = ShortFastest>
 }
 
 // The same, scanning the field itself with the same form.
-template <typename Form = ShortFastest>
+template <typename Form = ShortFastest, MantissaEnd mantissaEnd = MantissaEnd::atFieldEnd>
 bool scanShortNumber(std::string_view field, NumberReading& reading)
 {
-    return readShortNumber<Form>(field, Form::scan(field.data()), reading);
+    return readShortNumber<Form, mantissaEnd>(field, Form::scan(field.data()), reading);
 }
 
 } // namespace numberscan

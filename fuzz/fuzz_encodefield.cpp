@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every fast path that takes the field writes the definition's code.
     using testsupport::fastCode;
     for (const auto& code : { fastCode(field, encodeAnyField), fastCode(field, encodeDigits),
-             fastCode(field, encodeShortNumber),
+             fastCode(field, encodeShortNumber), fastCode(field, encodeShortNumberWithTail),
              fastCode(field, [](std::string_view view, char*out) {
                  return encodeNumber(view,
                      numberscan::classifyField<numberscan::classify16ByWords>(
@@ -47,6 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
 #if defined(__SSE2__)
     FUZZ_CHECK(reading(numberscan::scanShortNumber<numberscan::ShortByVectors>) == shortByWords);
+    FUZZ_CHECK(
+        reading(
+            numberscan::scanShortNumber<numberscan::ShortByVectors, numberscan::MantissaEnd::early>)
+        == reading(
+            numberscan::scanShortNumber<numberscan::ShortByWords, numberscan::MantissaEnd::early>));
     FUZZ_CHECK(reading([](std::string_view view, NumberReading& result) {
         return numberscan::readNumber<numberscan::RunsByVectors>(view,
             numberscan::classifyField<numberscan::classify16ByVectors>(view.data(), view.size()),
