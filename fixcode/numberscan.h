@@ -3,9 +3,9 @@
 // Reading the numbers that people and tools write (12, -0.25, 7.5e-05,
 // -9.071283832200887218e+02, each perhaps followed by a carriage return)
 // without a library call: the parts and the sign of a field code straight from
-// the text. Two readers: readShortNumber for plain decimals of up to eight
-// characters, the commonest numbers after pixel values, and readNumber for the
-// rest, with or without an exponent.
+// the text. Two readers: readShortNumber for numbers of up to twelve
+// characters, all that %g writes and the commonest numbers after pixel values,
+// and readNumber for the longer ones, with or without an exponent.
 //
 // Each reader is written once, on top of kernels that come in two forms with
 // one contract: vector comparisons where the processor has them (SSE2, on
