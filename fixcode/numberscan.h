@@ -360,34 +360,40 @@ struct ShortScan {
 // whether a part has more digits than the reader takes (or, without a point,
 // the text more characters), bit 0 without a minus sign before it, bit 1 with
 // one; and for the vector form, what each byte's digit is worth in its
-// part, 10^j for the digit j places before the part's end, zero outside it.
-// That worth is a scale times a weight, so that a digit, times its scale,
-// still fits 16 bits for the multiply-add by its weight. (Whole cache lines,
-// so that a layout is never split across two.)
+// part, 10^j for the digit j places before the part's end, zero elsewhere.
+//
+// The vector form multiplies each digit's 16-bit lane by a 16-bit weight and
+// adds neighbouring lanes in pairs. 10^j for j of 5 and more is beyond 16
+// bits, so it weighs the digit times 3125 instead (which still fits, and is
+// the same for every layout: it is computed while the layout is found) by
+// 10^j / 3125, 32 to 32000; such a digit comes six places or more before the
+// end of a field of at most twelve bytes, so among its first eight. And both
+// parts share the weights: a pair of neighbouring bytes never holds digits of
+// both, which the point keeps apart, so the pairs of the integer part are
+// told apart afterwards, those before the point (integerPairs, all bits set
+// for each of them). (Whole cache lines, so that a layout is never split
+// across two.)
+inline constexpr std::int16_t shortDigitScale = 3125;
+static_assert(maxShortSize - 6 < 8);
 struct alignas(64) ShortLayout {
-    std::array<std::int16_t, shortScanSize> scales;
-    std::array<std::int16_t, shortScanSize> integerWeights;
-    std::array<std::int16_t, shortScanSize> fractionWeights;
+    std::array<std::int16_t, shortScanSize> weights;
+    std::array<std::int16_t, 8> scaledWeights;
+    std::array<std::int32_t, shortScanSize / 2> integerPairs;
     std::uint8_t partsTooLong;
 };
 
 inline constexpr auto shortLayouts = [] {
     std::array<std::array<ShortLayout, maxShortSize + 1>, maxShortSize + 1> table {};
-    // 10^power as a scale and a weight: 9 times a scale is at most 32,767,
-    // and so is a weight.
-    struct Worth {
-        std::int16_t scale;
-        std::int16_t weight;
-    };
-    constexpr std::array<Worth, maxShortPartDigits> worths { { { 1, 1 }, { 1, 10 }, { 1, 100 },
-        { 1, 1000 }, { 1, 10000 }, { 10, 10000 }, { 100, 10000 }, { 1000, 10000 },
-        { 3125, 32000 } } };
     // The digits of [begin, end), as far as maxShortPartDigits of them.
-    const auto weigh = [&](ShortLayout& layout, std::array<std::int16_t, shortScanSize>& weights,
-                           unsigned begin, unsigned end) {
+    const auto weigh = [](ShortLayout& layout, unsigned begin, unsigned end) {
+        int worth = 1;
         for (unsigned power = 0; power < maxShortPartDigits && end - power > begin; ++power) {
-            layout.scales[end - power - 1] = worths[power].scale;
-            weights[end - power - 1] = worths[power].weight;
+            const unsigned byte = end - power - 1;
+            if (power < 5)
+                layout.weights[byte] = static_cast<std::int16_t>(worth);
+            else
+                layout.scaledWeights[byte] = static_cast<std::int16_t>(worth / shortDigitScale);
+            worth *= 10;
         }
     };
     for (unsigned point = 0; point <= maxShortSize; ++point) {
@@ -396,8 +402,10 @@ inline constexpr auto shortLayouts = [] {
             const unsigned fractionBegin = std::min(point + 1, size);
             // (A minus sign before the integer digits is worth 0 whatever
             // its weight.)
-            weigh(layout, layout.integerWeights, 0, point);
-            weigh(layout, layout.fractionWeights, fractionBegin, size);
+            weigh(layout, 0, point);
+            weigh(layout, fractionBegin, size);
+            for (unsigned pair = 0; 2 * pair < point && pair < layout.integerPairs.size(); ++pair)
+                layout.integerPairs[pair] = -1;
             const unsigned integerLimit = point == size ? maxShortTextSize : maxShortPartDigits;
             for (unsigned minus = 0; minus < 2 && minus <= point; ++minus) {
                 if (point - minus > integerLimit || size - fractionBegin > maxShortPartDigits)
@@ -433,8 +441,8 @@ struct ShortByWords {
 
 #if defined(__SSE2__)
 // The vector form: the sixteen bytes compared at once, and the digits' values
-// widened to 16 bits, scaled, weighed and summed in pairs (one instruction),
-// then the pairs summed. (Only the digits' places have weights, and a minus
+// widened to 16 bits, weighed and summed in pairs (one instruction), then the
+// pairs summed. (Only the digits' places have weights, and a minus
 // sign is worth 0.)
 struct ShortByVectors {
     static __m128i bytes(const char* text)
@@ -459,24 +467,26 @@ struct ShortByVectors {
         // (Bytes below "0", such as the minus sign, are worth 0: the
         // subtraction saturates.)
         const __m128i values = _mm_subs_epu8(bytes(text), _mm_set1_epi8('0'));
+        const __m128i low = _mm_unpacklo_epi8(values, _mm_setzero_si128());
+        const __m128i high = _mm_unpackhi_epi8(values, _mm_setzero_si128());
+        const __m128i lowScaled = _mm_mullo_epi16(low, _mm_set1_epi16(shortDigitScale));
         const ShortLayout& layout = shortLayouts[point][size];
-        const auto half = [](const std::array<std::int16_t, shortScanSize>& lanes, unsigned which) {
-            return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.data() + 8 * which));
+        const auto lanes = [](const auto& array, unsigned offset) {
+            return _mm_load_si128(reinterpret_cast<const __m128i*>(array.data() + offset));
         };
-        const __m128i low = _mm_mullo_epi16(
-            _mm_unpacklo_epi8(values, _mm_setzero_si128()), half(layout.scales, 0));
-        const __m128i high = _mm_mullo_epi16(
-            _mm_unpackhi_epi8(values, _mm_setzero_si128()), half(layout.scales, 1));
-        const auto weighed = [&](const std::array<std::int16_t, shortScanSize>& weights) {
-            return _mm_add_epi32(
-                _mm_madd_epi16(low, half(weights, 0)), _mm_madd_epi16(high, half(weights, 1)));
-        };
-        const __m128i integerSums = weighed(layout.integerWeights);
-        const __m128i fractionSums = weighed(layout.fractionWeights);
-        __m128i sums = _mm_add_epi32(_mm_unpacklo_epi32(integerSums, fractionSums),
-            _mm_unpackhi_epi32(integerSums, fractionSums));
+        const __m128i lowPairs = _mm_add_epi32(_mm_madd_epi16(low, lanes(layout.weights, 0)),
+            _mm_madd_epi16(lowScaled, lanes(layout.scaledWeights, 0)));
+        const __m128i highPairs = _mm_madd_epi16(high, lanes(layout.weights, 8));
+        const __m128i integerPairs
+            = _mm_add_epi32(_mm_and_si128(lowPairs, lanes(layout.integerPairs, 0)),
+                _mm_and_si128(highPairs, lanes(layout.integerPairs, 4)));
+        const __m128i allPairs = _mm_add_epi32(lowPairs, highPairs);
+        // The integer part and both parts, then the fraction part as the difference.
+        __m128i sums = _mm_add_epi32(
+            _mm_unpacklo_epi32(integerPairs, allPairs), _mm_unpackhi_epi32(integerPairs, allPairs));
         sums = _mm_add_epi32(sums, _mm_unpackhi_epi64(sums, sums));
-        return lowestLanes(sums);
+        const TwoRuns both = lowestLanes(sums);
+        return { both.first, both.second - both.first };
     }
 };
 using ShortFastest = ShortByVectors;
