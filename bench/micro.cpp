@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -16,18 +18,34 @@
 
 namespace {
 
-std::vector<std::string> makeRows(bool decimals)
+// The shapes of the rows: pixels, the decimals of the benchmark's data set,
+// and numbers as %g prints them (the tool form of the shortest fields).
+enum class Shape { pixels, decimals, printfG };
+
+std::string printedG(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::vector<std::string> makeRows(Shape shape)
 {
     std::mt19937 random(5);
+    std::uniform_real_distribution<double> magnitude(-5, 3);
     std::vector<std::string> rows;
     for (int n = 0; n < 2000; ++n) {
         std::string row = std::to_string(n);
-        for (int value = 0; value < (decimals ? 64 : 784); ++value) {
+        for (int value = 0; value < (shape == Shape::pixels ? 784 : 64); ++value) {
             row += ',';
-            if (decimals) {
+            if (shape == Shape::decimals) {
                 if (random() % 2 != 0)
                     row += '-';
                 row += std::to_string(random() % 20) + '.' + std::to_string(random() % 1000);
+            } else if (shape == Shape::printfG) {
+                // Magnitudes from 1e-5 to 1e3, half negative, one in ten zero.
+                const double number = std::pow(10.0, magnitude(random));
+                row += random() % 10 == 0 ? "0" : printedG(random() % 2 != 0 ? -number : number);
             } else {
                 row += std::to_string(random() % 5 != 0 ? 0 : 1 + random() % 255);
             }
@@ -38,10 +56,10 @@ std::vector<std::string> makeRows(bool decimals)
 }
 
 // Each row with the readable bytes around it that the record loop keeps.
-std::vector<std::string> paddedRows(bool decimals)
+std::vector<std::string> paddedRows(Shape shape)
 {
     std::vector<std::string> rows;
-    for (const std::string& row : makeRows(decimals))
+    for (const std::string& row : makeRows(shape))
         rows.push_back(std::string(recordSlack, ' ').append(row).append(recordSlack, ' '));
     return rows;
 }
@@ -52,9 +70,9 @@ std::string_view recordOf(const std::string& paddedRow)
 }
 
 template <FieldOperation fieldOperation, RecordEndOperation recordEndOperation>
-void convert(benchmark::State& state, bool decimals)
+void convert(benchmark::State& state, Shape shape)
 {
-    const std::vector<std::string> rows = paddedRows(decimals);
+    const std::vector<std::string> rows = paddedRows(shape);
     std::size_t bytes = 0;
     for (const auto& row : rows)
         bytes += row.size() - 2 * recordSlack + 1;
@@ -68,7 +86,7 @@ void convert(benchmark::State& state, bool decimals)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
     state.counters["ns/value"] = benchmark::Counter(static_cast<double>(state.iterations())
-            * static_cast<double>(rows.size()) * (decimals ? 64 : 783),
+            * static_cast<double>(rows.size()) * (shape == Shape::pixels ? 783 : 64),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -137,9 +155,15 @@ void encodeDecimalUnchecked(std::string_view field, LineCursor& out)
     out += 17;
 }
 
-void scanPixels(benchmark::State& state) { convert<lookAtField, endNothing>(state, false); }
-void scanDecimals(benchmark::State& state) { convert<lookAtField, endNothing>(state, true); }
-void constantCodes(benchmark::State& state) { convert<writeConstantCode, endNothing>(state, true); }
+void scanPixels(benchmark::State& state) { convert<lookAtField, endNothing>(state, Shape::pixels); }
+void scanDecimals(benchmark::State& state)
+{
+    convert<lookAtField, endNothing>(state, Shape::decimals);
+}
+void constantCodes(benchmark::State& state)
+{
+    convert<writeConstantCode, endNothing>(state, Shape::decimals);
+}
 void uncheckedDecimals(benchmark::State& state)
 {
     // A bound only if it does the whole work: its lines must be fixcode's.
@@ -149,18 +173,31 @@ void uncheckedDecimals(benchmark::State& state)
         recordLine<fieldOperation, endNothing>(record, out);
         return std::string(line.get(), out);
     };
-    for (const std::string& row : paddedRows(true)) {
+    for (const std::string& row : paddedRows(Shape::decimals)) {
         if (lineOf.operator()<encodeDecimalUnchecked>(recordOf(row))
             != lineOf.operator()<encodeField>(recordOf(row))) {
             state.SkipWithError("the unchecked codes differ from fixcode's");
             return;
         }
     }
-    convert<encodeDecimalUnchecked, endNothing>(state, true);
+    convert<encodeDecimalUnchecked, endNothing>(state, Shape::decimals);
 }
-void fixcodePixels(benchmark::State& state) { convert<encodeField, endCodeRecord>(state, false); }
-void fixcodeDecimals(benchmark::State& state) { convert<encodeField, endCodeRecord>(state, true); }
-void flagrowPixels(benchmark::State& state) { convert<flagField, padFlagRow>(state, false); }
+void fixcodePixels(benchmark::State& state)
+{
+    convert<encodeField, endCodeRecord>(state, Shape::pixels);
+}
+void fixcodeDecimals(benchmark::State& state)
+{
+    convert<encodeField, endCodeRecord>(state, Shape::decimals);
+}
+void fixcodePrintfG(benchmark::State& state)
+{
+    convert<encodeField, endCodeRecord>(state, Shape::printfG);
+}
+void flagrowPixels(benchmark::State& state)
+{
+    convert<flagField, padFlagRow>(state, Shape::pixels);
+}
 
 BENCHMARK(scanPixels);
 BENCHMARK(scanDecimals);
@@ -168,6 +205,7 @@ BENCHMARK(constantCodes);
 BENCHMARK(uncheckedDecimals);
 BENCHMARK(fixcodePixels);
 BENCHMARK(fixcodeDecimals);
+BENCHMARK(fixcodePrintfG);
 BENCHMARK(flagrowPixels);
 
 } // namespace
