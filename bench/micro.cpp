@@ -199,14 +199,21 @@ void flagrowPixels(benchmark::State& state)
     convert<flagField, padFlagRow>(state, Shape::pixels);
 }
 
-BENCHMARK(scanPixels);
-BENCHMARK(scanDecimals);
-BENCHMARK(constantCodes);
-BENCHMARK(uncheckedDecimals);
-BENCHMARK(fixcodePixels);
-BENCHMARK(fixcodeDecimals);
-BENCHMARK(fixcodePrintfG);
-BENCHMARK(flagrowPixels);
+// With --benchmark_repetitions, the fastest repetition too: on a shared
+// machine the load only ever adds time, so the minimum moves least.
+double fastest(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
+BENCHMARK(scanPixels)->ComputeStatistics("min", fastest);
+BENCHMARK(scanDecimals)->ComputeStatistics("min", fastest);
+BENCHMARK(constantCodes)->ComputeStatistics("min", fastest);
+BENCHMARK(uncheckedDecimals)->ComputeStatistics("min", fastest);
+BENCHMARK(fixcodePixels)->ComputeStatistics("min", fastest);
+BENCHMARK(fixcodeDecimals)->ComputeStatistics("min", fastest);
+BENCHMARK(fixcodePrintfG)->ComputeStatistics("min", fastest);
+BENCHMARK(flagrowPixels)->ComputeStatistics("min", fastest);
 
 } // namespace
 
