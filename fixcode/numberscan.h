@@ -372,7 +372,8 @@ struct ShortScan {
 // both, which the point keeps apart, so the pairs of the integer part are
 // told apart afterwards, those before the point (integerPairs, all bits set
 // for each of them). (Whole cache lines, so that a layout is never split
-// across two.)
+// across two; in rows of 16 by size, which is known early, so that once the
+// point is found the layout is a shift and an add away.)
 inline constexpr std::int16_t shortDigitScale = 3125;
 static_assert(maxShortSize - 6 < 8);
 struct alignas(64) ShortLayout {
@@ -383,7 +384,7 @@ struct alignas(64) ShortLayout {
 };
 
 inline constexpr auto shortLayouts = [] {
-    std::array<std::array<ShortLayout, maxShortSize + 1>, maxShortSize + 1> table {};
+    std::array<std::array<ShortLayout, 16>, maxShortSize + 1> table {};
     // The digits of [begin, end), as far as maxShortPartDigits of them.
     const auto weigh = [](ShortLayout& layout, unsigned begin, unsigned end) {
         int worth = 1;
@@ -398,7 +399,7 @@ inline constexpr auto shortLayouts = [] {
     };
     for (unsigned point = 0; point <= maxShortSize; ++point) {
         for (unsigned size = point; size <= maxShortSize; ++size) {
-            ShortLayout& layout = table[point][size];
+            ShortLayout& layout = table[size][point];
             const unsigned fractionBegin = std::min(point + 1, size);
             // (A minus sign before the integer digits is worth 0 whatever
             // its weight.)
@@ -470,7 +471,7 @@ struct ShortByVectors {
         const __m128i low = _mm_unpacklo_epi8(values, _mm_setzero_si128());
         const __m128i high = _mm_unpackhi_epi8(values, _mm_setzero_si128());
         const __m128i lowScaled = _mm_mullo_epi16(low, _mm_set1_epi16(shortDigitScale));
-        const ShortLayout& layout = shortLayouts[point][size];
+        const ShortLayout& layout = shortLayouts[size][point];
         const auto lanes = [](const auto& array, unsigned offset) {
             return _mm_load_si128(reinterpret_cast<const __m128i*>(array.data() + offset));
         };
@@ -539,7 +540,7 @@ template <typename Form = ShortFastest, MantissaEnd mantissaEnd = MantissaEnd::a
         return false;
     // (Without a point, the point's place is the mantissa's end.)
     const unsigned point = lowestBit(points | std::uint32_t { 1 } << end);
-    if (shortLayouts[point][end].partsTooLong >> minus & 1)
+    if (shortLayouts[end][point].partsTooLong >> minus & 1)
         return false;
     const TwoRuns parts = Form::parts(text, minus, point, end);
     // Every digit is read, so the value is zero exactly when both parts are.
