@@ -418,11 +418,10 @@ inline constexpr auto shortLayouts = [] {
 }();
 
 // What the short-number reader needs of a form: scan, which classifies the
-// sixteen bytes at text, exponents, which finds the exponent marks among them,
-// and parts, the values of a number whose integer
-// digits are [minus, point) and whose fraction digits are [point + 1, size)
-// (empty without a point), each of at most maxShortPartDigits: the integer
-// part first.
+// sixteen bytes at text; exponents, which finds the exponent marks among them;
+// and parts, the values of a number whose integer digits are [minus, point)
+// and whose fraction digits are [point + 1, size) (empty without a point),
+// each of at most maxShortPartDigits: the integer part first.
 
 // The plain form: sixteen bytes with plain integer arithmetic, and each part
 // read as the number reader reads a long one.
@@ -443,8 +442,7 @@ struct ShortByWords {
 #if defined(__SSE2__)
 // The vector form: the sixteen bytes compared at once, and the digits' values
 // widened to 16 bits, weighed and summed in pairs (one instruction), then the
-// pairs summed. (Only the digits' places have weights, and a minus
-// sign is worth 0.)
+// pairs summed. (Only the digits' places have weights.)
 struct ShortByVectors {
     static __m128i bytes(const char* text)
     {
