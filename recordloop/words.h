@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 // The eight bytes at bytes as one word, byte i of the text in bits 8i to 8i+7.
 inline std::uint64_t wordAt(const char* bytes)
@@ -62,10 +63,20 @@ constexpr unsigned lowestBit(std::uint64_t mask)
 }
 
 // The index of the highest set bit of value, 0 for 0 too (without
-// std::bit_width's test for zero).
+// std::bit_width's test for zero). Unless the compiler may use lzcnt, x86's
+// instruction for it is bsr, which AMD's processors run many times slower
+// (on short decimals, a sixteenth of all of fixcode's time); there the index
+// is read from the exponent of value as a double, which holds any 32-bit
+// value exactly.
 constexpr unsigned highestBit(std::uint32_t value)
 {
-#if defined(__GNUC__)
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__LZCNT__)
+    static_assert(std::numeric_limits<double>::is_iec559);
+    constexpr unsigned mantissaBits = 52;
+    constexpr unsigned exponentBias = 1023;
+    const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(value | 1));
+    return static_cast<unsigned>(bits >> mantissaBits) - exponentBias;
+#elif defined(__GNUC__)
     return 31 ^ static_cast<unsigned>(__builtin_clz(value | 1));
 #else
     return static_cast<unsigned>(std::bit_width(value | 1)) - 1;

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "support/reference.h"
 #include "support/scratch.h"
@@ -187,6 +189,19 @@ TEST(CommaMask, EveryFormEqualsBytewiseSearch)
         ASSERT_EQ(commaMaskOfVectors(block), expected);
 #endif
     }
+}
+
+// The highest set bit, wherever a form may slip: on either side of every
+// power of two, and at the ends.
+TEST(HighestBit, IsTheBitWidthLessOne)
+{
+    std::vector<std::uint32_t> values { 0, 1, 2, 3, 0xFFFFFFFFU };
+    for (unsigned bit = 1; bit < 32; ++bit) {
+        const std::uint32_t power = std::uint32_t { 1 } << bit;
+        values.insert(values.end(), { power - 1, power, power + 1, power | (power - 1) });
+    }
+    for (const std::uint32_t value : values)
+        EXPECT_EQ(highestBit(value), value == 0 ? 0 : std::bit_width(value) - 1) << value;
 }
 
 } // namespace
