@@ -131,11 +131,17 @@ constexpr std::array<std::uint8_t, 32> excessOfHighestBit = [] {
     return excess;
 }();
 
-// The leading width bits of a magnitude: a value of width bits or more shows
-// only those in its aligned digits, so they pick its entry of the digit table.
+// The leading width bits of a magnitude whose highest set bit is bit top: a
+// value of width bits or more shows only those in its aligned digits, so they
+// pick its entry of the digit table.
+template <unsigned width> std::uint32_t topBits(std::uint32_t magnitude, unsigned top)
+{
+    return magnitude >> excessOfHighestBit<width>[top];
+}
+
 template <unsigned width> std::uint32_t topBits(std::uint32_t magnitude)
 {
-    return magnitude >> excessOfHighestBit<width>[highestBit(magnitude)];
+    return topBits<width>(magnitude, highestBit(magnitude));
 }
 
 // Four bytes of text as one word, byte i of the text in bits 8i to 8i+7
@@ -202,9 +208,11 @@ template <Reader reader>
 {
     code[0] = static_cast<char>('0' + unsigned { reading.negative });
     std::memcpy(code + 1 + integerWidth,
-        fractionTable[topBits<fractionWidth>(reading.fraction)].data(), fractionEntrySize);
-    const std::uint32_t partCode
-        = loadFour(integerTable[topBits<integerWidth>(reading.integerMagnitude)].data());
+        fractionTable[topBits<fractionWidth>(reading.fraction, reading.fractionHighestBit)].data(),
+        fractionEntrySize);
+    const std::uint32_t partCode = loadFour(
+        integerTable[topBits<integerWidth>(reading.integerMagnitude, reading.integerHighestBit)]
+            .data());
     if constexpr (reader == Reader::shortNumber) {
         // With a point, the part's aligned digits; without one, the text
         // itself (and the fraction zero), whole: it has at most four

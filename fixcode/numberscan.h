@@ -116,15 +116,19 @@ ByteClasses classifyField(const char* bytes, std::size_t size)
 
 // What a field code needs of a number: its sign as strtod reads it, whether it
 // has a point, and the two parts as atoi reads them (saturated to the int
-// range). The integer part is negative only for a text such as -0.0 or
-// -1e-400, whose minus sign does not make the value below zero and so stays in
-// the integer text.
+// range), each with the index of its highest set bit (highestBit's, which
+// picks its digits' table entry: a reader that has the parts in a vector finds
+// it there for less). The integer part is negative only for a text such as
+// -0.0 or -1e-400, whose minus sign does not make the value below zero and so
+// stays in the integer text.
 struct NumberReading {
     bool negative = false;
     bool hasPoint = false;
     bool integerBelowZero = false;
     std::uint32_t integerMagnitude = 0;
     std::uint32_t fraction = 0;
+    unsigned integerHighestBit = 0;
+    unsigned fractionHighestBit = 0;
 
     friend bool operator==(const NumberReading&, const NumberReading&) = default;
 };
@@ -315,11 +319,13 @@ template <typename Runs = RunsFastest>
         const TwoRuns parts = Runs::values(text, integerFirst, point, fractionFirst, exponent);
         reading.integerMagnitude = parts.first;
         reading.fraction = parts.second;
-        return true;
+    } else {
+        const std::uint32_t limit = reading.integerBelowZero ? std::uint32_t { 1 } << 31 : INT_MAX;
+        reading.integerMagnitude = partValue(text, integerFirst, point, limit);
+        reading.fraction = partValue(text, fractionFirst, exponent, INT_MAX);
     }
-    const std::uint32_t limit = reading.integerBelowZero ? std::uint32_t { 1 } << 31 : INT_MAX;
-    reading.integerMagnitude = partValue(text, integerFirst, point, limit);
-    reading.fraction = partValue(text, fractionFirst, exponent, INT_MAX);
+    reading.integerHighestBit = highestBit(reading.integerMagnitude);
+    reading.fractionHighestBit = highestBit(reading.fraction);
     return true;
 }
 
@@ -353,6 +359,14 @@ inline constexpr unsigned maxShortExponentSize = 4;
 struct ShortScan {
     std::uint32_t digits;
     std::uint32_t points;
+};
+
+// The parts of a short number, each with the index of its highest set bit.
+struct ShortParts {
+    std::uint32_t integer;
+    std::uint32_t fraction;
+    unsigned integerHighestBit;
+    unsigned fractionHighestBit;
 };
 
 // What the short-number reader and its forms look up for a number whose
@@ -419,9 +433,9 @@ inline constexpr auto shortLayouts = [] {
 
 // What the short-number reader needs of a form: scan, which classifies the
 // sixteen bytes at text; exponents, which finds the exponent marks among them;
-// and parts, the values of a number whose integer digits are [minus, point)
+// and parts, the parts of a number whose integer digits are [minus, point)
 // and whose fraction digits are [point + 1, size) (empty without a point),
-// each of at most maxShortPartDigits: the integer part first.
+// each of at most maxShortPartDigits.
 
 // The plain form: sixteen bytes with plain integer arithmetic, and each part
 // read as the number reader reads a long one.
@@ -432,17 +446,21 @@ struct ShortByWords {
         return { classes.digits, classes.points };
     }
     static std::uint32_t exponents(const char* text) { return classify16ByWords(text).exponents; }
-    static TwoRuns parts(const char* text, unsigned minus, unsigned point, unsigned size)
+    static ShortParts parts(const char* text, unsigned minus, unsigned point, unsigned size)
     {
-        return { partValue(text, minus, point, INT_MAX),
-            partValue(text, std::min(point + 1, size), size, INT_MAX) };
+        const std::uint32_t integer = partValue(text, minus, point, INT_MAX);
+        const std::uint32_t fraction = partValue(text, std::min(point + 1, size), size, INT_MAX);
+        return { integer, fraction, highestBit(integer), highestBit(fraction) };
     }
 };
 
 #if defined(__SSE2__)
 // The vector form: the sixteen bytes compared at once, and the digits' values
 // widened to 16 bits, weighed and summed in pairs (one instruction), then the
-// pairs summed. (Only the digits' places have weights.)
+// pairs summed. (Only the digits' places have weights.) The highest bits are
+// the exponents of the parts as doubles, converted where the parts are: as
+// highestBit reads them, but without the trip to the integer registers and
+// back (5 % of the time of a short decimal on AMD's processors).
 struct ShortByVectors {
     static __m128i bytes(const char* text)
     {
@@ -461,7 +479,7 @@ struct ShortByVectors {
         return static_cast<std::uint32_t>(_mm_movemask_epi8(
             _mm_cmpeq_epi8(_mm_or_si128(bytes(text), _mm_set1_epi8(0x20)), _mm_set1_epi8('e'))));
     }
-    static TwoRuns parts(const char* text, unsigned /*minus*/, unsigned point, unsigned size)
+    static ShortParts parts(const char* text, unsigned /*minus*/, unsigned point, unsigned size)
     {
         // (Bytes below "0", such as the minus sign, are worth 0: the
         // subtraction saturates.)
@@ -484,8 +502,16 @@ struct ShortByVectors {
         __m128i sums = _mm_add_epi32(
             _mm_unpacklo_epi32(integerPairs, allPairs), _mm_unpackhi_epi32(integerPairs, allPairs));
         sums = _mm_add_epi32(sums, _mm_unpackhi_epi64(sums, sums));
-        const TwoRuns both = lowestLanes(sums);
-        return { both.first, both.second - both.first };
+        const __m128i parts = _mm_sub_epi32(sums, _mm_slli_si128(sums, 4));
+        // (Each part or 1, as highestBit has it, converted exactly; the
+        // exponent's 11 bits above the 52 of the mantissa, less its bias.)
+        const __m128i exponents = _mm_srli_epi64(
+            _mm_castpd_si128(_mm_cvtepi32_pd(_mm_or_si128(parts, _mm_set1_epi32(1)))), 52);
+        const TwoRuns integerAndFraction = lowestLanes(parts);
+        constexpr unsigned exponentBias = 1023;
+        return { integerAndFraction.first, integerAndFraction.second,
+            static_cast<unsigned>(_mm_cvtsi128_si32(exponents)) - exponentBias,
+            static_cast<unsigned>(_mm_extract_epi16(exponents, 4)) - exponentBias };
     }
 };
 using ShortFastest = ShortByVectors;
@@ -540,13 +566,15 @@ template <typename Form = ShortFastest, MantissaEnd mantissaEnd = MantissaEnd::a
     const unsigned point = lowestBit(points | std::uint32_t { 1 } << end);
     if (shortLayouts[end][point].partsTooLong >> minus & 1)
         return false;
-    const TwoRuns parts = Form::parts(text, minus, point, end);
+    const ShortParts parts = Form::parts(text, minus, point, end);
     // Every digit is read, so the value is zero exactly when both parts are.
-    reading.negative = (minus & unsigned { (parts.first | parts.second) != 0 }) != 0;
+    reading.negative = (minus & unsigned { (parts.integer | parts.fraction) != 0 }) != 0;
     reading.hasPoint = points != 0;
     reading.integerBelowZero = (minus & unsigned { !reading.negative }) != 0;
-    reading.integerMagnitude = parts.first;
-    reading.fraction = parts.second;
+    reading.integerMagnitude = parts.integer;
+    reading.fraction = parts.fraction;
+    reading.integerHighestBit = parts.integerHighestBit;
+    reading.fractionHighestBit = parts.fractionHighestBit;
     return true;
 }
 
