@@ -494,16 +494,15 @@ struct ShortByVectors {
         const __m128i lowPairs = _mm_add_epi32(_mm_madd_epi16(low, lanes(layout.weights, 0)),
             _mm_madd_epi16(lowScaled, lanes(layout.scaledWeights, 0)));
         const __m128i highPairs = _mm_madd_epi16(high, lanes(layout.weights, 8));
-        // The pairs of each part apart, and each part's summed.
-        const __m128i lowIntegers = lanes(layout.integerPairs, 0);
-        const __m128i highIntegers = lanes(layout.integerPairs, 4);
-        const __m128i integerPairs = _mm_add_epi32(
-            _mm_and_si128(lowPairs, lowIntegers), _mm_and_si128(highPairs, highIntegers));
-        const __m128i fractionPairs = _mm_add_epi32(
-            _mm_andnot_si128(lowIntegers, lowPairs), _mm_andnot_si128(highIntegers, highPairs));
-        __m128i parts = _mm_add_epi32(_mm_unpacklo_epi32(integerPairs, fractionPairs),
-            _mm_unpackhi_epi32(integerPairs, fractionPairs));
-        parts = _mm_add_epi32(parts, _mm_unpackhi_epi64(parts, parts));
+        const __m128i integerPairs
+            = _mm_add_epi32(_mm_and_si128(lowPairs, lanes(layout.integerPairs, 0)),
+                _mm_and_si128(highPairs, lanes(layout.integerPairs, 4)));
+        const __m128i allPairs = _mm_add_epi32(lowPairs, highPairs);
+        // The integer part and both parts, then the fraction part as the difference.
+        __m128i sums = _mm_add_epi32(
+            _mm_unpacklo_epi32(integerPairs, allPairs), _mm_unpackhi_epi32(integerPairs, allPairs));
+        sums = _mm_add_epi32(sums, _mm_unpackhi_epi64(sums, sums));
+        const __m128i parts = _mm_sub_epi32(sums, _mm_slli_si128(sums, 4));
         // (Each part or 1, as highestBit has it, converted exactly; the
         // exponent's 11 bits above the 52 of the mantissa, less its bias.)
         const __m128i exponents = _mm_srli_epi64(
