@@ -503,15 +503,14 @@ struct ShortByVectors {
             _mm_unpacklo_epi32(integerPairs, allPairs), _mm_unpackhi_epi32(integerPairs, allPairs));
         sums = _mm_add_epi32(sums, _mm_unpackhi_epi64(sums, sums));
         const __m128i parts = _mm_sub_epi32(sums, _mm_slli_si128(sums, 4));
-        // (Each part or 1, as highestBit has it, converted exactly; the
-        // exponent's 11 bits above the 52 of the mantissa, less its bias.)
+        // (Each part or 1, as highestBit has it.)
         const __m128i exponents = _mm_srli_epi64(
-            _mm_castpd_si128(_mm_cvtepi32_pd(_mm_or_si128(parts, _mm_set1_epi32(1)))), 52);
+            _mm_castpd_si128(_mm_cvtepi32_pd(_mm_or_si128(parts, _mm_set1_epi32(1)))),
+            doubleMantissaBits);
         const TwoRuns integerAndFraction = lowestLanes(parts);
-        constexpr unsigned exponentBias = 1023;
         return { integerAndFraction.first, integerAndFraction.second,
-            static_cast<unsigned>(_mm_cvtsi128_si32(exponents)) - exponentBias,
-            static_cast<unsigned>(_mm_extract_epi16(exponents, 4)) - exponentBias };
+            static_cast<unsigned>(_mm_cvtsi128_si32(exponents)) - doubleExponentBias,
+            static_cast<unsigned>(_mm_extract_epi16(exponents, 4)) - doubleExponentBias };
     }
 };
 using ShortFastest = ShortByVectors;
