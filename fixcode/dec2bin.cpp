@@ -84,8 +84,8 @@ std::string fieldCode(std::string_view field)
 
 namespace {
 
-constexpr std::size_t integerWidth = 4;
-constexpr std::size_t fractionWidth = 11;
+constexpr std::size_t integerWidth = numberscan::integerCodeWidth;
+constexpr std::size_t fractionWidth = numberscan::fractionCodeWidth;
 constexpr std::size_t codeSize = 1 + integerWidth + fractionWidth;
 
 // dec2binStr(v, width) for every v below 2^width, built by the compiler, in
@@ -120,29 +120,6 @@ constexpr std::size_t fractionEntrySize = 16;
 static_assert(1 + integerWidth + fractionEntrySize <= maxFieldOutput);
 constexpr DigitTable<fractionWidth, fractionEntrySize> fractionTable
     = makeDigitTable<fractionWidth, fractionEntrySize>();
-
-// How far a value whose highest set bit is bit top reaches beyond width bits.
-// (Looked up: fewer instructions than the difference and its clamp at zero.)
-template <unsigned width>
-constexpr std::array<std::uint8_t, 32> excessOfHighestBit = [] {
-    std::array<std::uint8_t, 32> excess {};
-    for (unsigned top = width; top < excess.size(); ++top)
-        excess[top] = static_cast<std::uint8_t>(top + 1 - width);
-    return excess;
-}();
-
-// The leading width bits of a magnitude whose highest set bit is bit top: a
-// value of width bits or more shows only those in its aligned digits, so they
-// pick its entry of the digit table.
-template <unsigned width> std::uint32_t topBits(std::uint32_t magnitude, unsigned top)
-{
-    return magnitude >> excessOfHighestBit<width>[top];
-}
-
-template <unsigned width> std::uint32_t topBits(std::uint32_t magnitude)
-{
-    return topBits<width>(magnitude, highestBit(magnitude));
-}
 
 // Four bytes of text as one word, byte i of the text in bits 8i to 8i+7
 // whatever the machine's byte order, and back.
@@ -207,12 +184,9 @@ template <Reader reader>
     std::string_view field, const numberscan::NumberReading& reading, char* code)
 {
     code[0] = static_cast<char>('0' + unsigned { reading.negative });
-    std::memcpy(code + 1 + integerWidth,
-        fractionTable[topBits<fractionWidth>(reading.fraction, reading.fractionHighestBit)].data(),
+    std::memcpy(code + 1 + integerWidth, fractionTable[reading.fractionLeadingBits].data(),
         fractionEntrySize);
-    const std::uint32_t partCode = loadFour(
-        integerTable[topBits<integerWidth>(reading.integerMagnitude, reading.integerHighestBit)]
-            .data());
+    const std::uint32_t partCode = loadFour(integerTable[reading.integerLeadingBits].data());
     if constexpr (reader == Reader::shortNumber) {
         // With a point, the part's aligned digits; without one, the text
         // itself (and the fraction zero), whole: it has at most four
@@ -289,8 +263,8 @@ void putPart(char* out, const DigitTable<width, entrySize>& table, int value)
     const auto magnitude
         = value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     out[0] = '0';
-    std::memcpy(out + unsigned { value < 0 }, table[topBits<width>(magnitude)].data(),
-        width - unsigned { value < 0 });
+    std::memcpy(out + unsigned { value < 0 },
+        table[numberscan::leadingBits<width>(magnitude)].data(), width - unsigned { value < 0 });
 }
 
 } // namespace

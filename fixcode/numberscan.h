@@ -114,21 +114,43 @@ ByteClasses classifyField(const char* bytes, std::size_t size)
     return classes;
 }
 
+// How many binary digits a field code has for each part: a part with more
+// shows only its leading ones.
+inline constexpr unsigned integerCodeWidth = 4;
+inline constexpr unsigned fractionCodeWidth = 11;
+
+// How far a value whose highest set bit is bit top reaches beyond width bits.
+// (Looked up: fewer instructions than the difference and its clamp at zero.)
+template <unsigned width>
+inline constexpr std::array<std::uint8_t, 32> excessOfHighestBit = [] {
+    std::array<std::uint8_t, 32> excess {};
+    for (unsigned top = width; top < excess.size(); ++top)
+        excess[top] = static_cast<std::uint8_t>(top + 1 - width);
+    return excess;
+}();
+
+// The leading width bits of value (all of it when it has no more): what
+// picks a part's entry of its digit table, since its aligned digits show only
+// those.
+template <unsigned width> std::uint32_t leadingBits(std::uint32_t value)
+{
+    return value >> excessOfHighestBit<width>[highestBit(value)];
+}
+
 // What a field code needs of a number: its sign as strtod reads it, whether it
 // has a point, and the two parts as atoi reads them (saturated to the int
-// range), each with the index of its highest set bit (highestBit's, which
-// picks its digits' table entry: a reader that has the parts in a vector finds
-// it there for less). The integer part is negative only for a text such as
-// -0.0 or -1e-400, whose minus sign does not make the value below zero and so
-// stays in the integer text.
+// range), each with its leading bits for the code (leadingBits', found for
+// less by a reader that has the parts in a vector). The integer part is
+// negative only for a text such as -0.0 or -1e-400, whose minus sign does not
+// make the value below zero and so stays in the integer text.
 struct NumberReading {
     bool negative = false;
     bool hasPoint = false;
     bool integerBelowZero = false;
     std::uint32_t integerMagnitude = 0;
     std::uint32_t fraction = 0;
-    unsigned integerHighestBit = 0;
-    unsigned fractionHighestBit = 0;
+    std::uint32_t integerLeadingBits = 0;
+    std::uint32_t fractionLeadingBits = 0;
 
     friend bool operator==(const NumberReading&, const NumberReading&) = default;
 };
@@ -324,8 +346,8 @@ template <typename Runs = RunsFastest>
         reading.integerMagnitude = partValue(text, integerFirst, point, limit);
         reading.fraction = partValue(text, fractionFirst, exponent, INT_MAX);
     }
-    reading.integerHighestBit = highestBit(reading.integerMagnitude);
-    reading.fractionHighestBit = highestBit(reading.fraction);
+    reading.integerLeadingBits = leadingBits<integerCodeWidth>(reading.integerMagnitude);
+    reading.fractionLeadingBits = leadingBits<fractionCodeWidth>(reading.fraction);
     return true;
 }
 
@@ -361,12 +383,12 @@ struct ShortScan {
     std::uint32_t points;
 };
 
-// The parts of a short number, each with the index of its highest set bit.
+// The parts of a short number, each with its leading bits for the code.
 struct ShortParts {
     std::uint32_t integer;
     std::uint32_t fraction;
-    unsigned integerHighestBit;
-    unsigned fractionHighestBit;
+    std::uint32_t integerLeadingBits;
+    std::uint32_t fractionLeadingBits;
 };
 
 // What the short-number reader and its forms look up for a number whose
@@ -450,17 +472,48 @@ struct ShortByWords {
     {
         const std::uint32_t integer = partValue(text, minus, point, INT_MAX);
         const std::uint32_t fraction = partValue(text, std::min(point + 1, size), size, INT_MAX);
-        return { integer, fraction, highestBit(integer), highestBit(fraction) };
+        return { integer, fraction, leadingBits<integerCodeWidth>(integer),
+            leadingBits<fractionCodeWidth>(fraction) };
     }
 };
 
 #if defined(__SSE2__)
+// The leading bits of two parts below 2^31 at once, as leadingBits finds them:
+// integerCodeWidth of the part in the lowest 32-bit lane, fractionCodeWidth of
+// the one in the next. Each part becomes a double, m times 2^top with m in
+// [1, 2); where top is above width - 1, lowering it to that divides the value
+// by 2^(top + 1 - width) exactly, and truncating it back to an integer drops
+// the bits below the point. (No trip through the integer registers and back,
+// and no table: 3 % off the time of a short decimal.)
+struct LeadingBitsOfParts {
+    std::uint32_t integer;
+    std::uint32_t fraction;
+};
+
+inline LeadingBitsOfParts leadingBitsOfParts(__m128i parts)
+{
+    // Each double's exponent lies in its top 16 bits, above 4 mantissa bits.
+    constexpr unsigned exponentShift = doubleMantissaBits - 48;
+    const auto highestExponent = [](unsigned width) {
+        return static_cast<short>((doubleExponentBias + width - 1) << exponentShift);
+    };
+    constexpr auto exponentMask = static_cast<short>(0xFFFFU << exponentShift);
+    const __m128i highest = _mm_set_epi16(
+        highestExponent(fractionCodeWidth), 0, 0, 0, highestExponent(integerCodeWidth), 0, 0, 0);
+    const __m128i inExponents = _mm_set_epi16(exponentMask, 0, 0, 0, exponentMask, 0, 0, 0);
+    const __m128i doubles = _mm_castpd_si128(_mm_cvtepi32_pd(parts));
+    const __m128i excess = _mm_and_si128(_mm_subs_epu16(doubles, highest), inExponents);
+    const __m128i leading = _mm_cvttpd_epi32(_mm_castsi128_pd(_mm_sub_epi16(doubles, excess)));
+    // (Both are below 2^11, so the second is one 16-bit word.)
+    static_assert(fractionCodeWidth <= 16);
+    return { static_cast<std::uint32_t>(_mm_cvtsi128_si32(leading)),
+        static_cast<std::uint32_t>(_mm_extract_epi16(leading, 2)) };
+}
+
 // The vector form: the sixteen bytes compared at once, and the digits' values
 // widened to 16 bits, weighed and summed in pairs (one instruction), then the
-// pairs summed. (Only the digits' places have weights.) The highest bits are
-// the exponents of the parts as doubles, converted where the parts are: as
-// highestBit reads them, but without the trip to the integer registers and
-// back (5 % of the time of a short decimal on AMD's processors).
+// pairs summed. (Only the digits' places have weights.) The leading bits are
+// found where the parts are.
 struct ShortByVectors {
     static __m128i bytes(const char* text)
     {
@@ -503,14 +556,10 @@ struct ShortByVectors {
             _mm_unpacklo_epi32(integerPairs, allPairs), _mm_unpackhi_epi32(integerPairs, allPairs));
         sums = _mm_add_epi32(sums, _mm_unpackhi_epi64(sums, sums));
         const __m128i parts = _mm_sub_epi32(sums, _mm_slli_si128(sums, 4));
-        // (Each part or 1, as highestBit has it.)
-        const __m128i exponents = _mm_srli_epi64(
-            _mm_castpd_si128(_mm_cvtepi32_pd(_mm_or_si128(parts, _mm_set1_epi32(1)))),
-            doubleMantissaBits);
         const TwoRuns integerAndFraction = lowestLanes(parts);
-        return { integerAndFraction.first, integerAndFraction.second,
-            static_cast<unsigned>(_mm_cvtsi128_si32(exponents)) - doubleExponentBias,
-            static_cast<unsigned>(_mm_extract_epi16(exponents, 4)) - doubleExponentBias };
+        const LeadingBitsOfParts leading = leadingBitsOfParts(parts);
+        return { integerAndFraction.first, integerAndFraction.second, leading.integer,
+            leading.fraction };
     }
 };
 using ShortFastest = ShortByVectors;
@@ -566,14 +615,17 @@ template <typename Form = ShortFastest, MantissaEnd mantissaEnd = MantissaEnd::a
     if (shortLayouts[end][point].partsTooLong >> minus & 1)
         return false;
     const ShortParts parts = Form::parts(text, minus, point, end);
-    // Every digit is read, so the value is zero exactly when both parts are.
-    reading.negative = (minus & unsigned { (parts.integer | parts.fraction) != 0 }) != 0;
+    // Every digit is read, so the value is zero exactly when both parts are,
+    // and a part is zero exactly when its leading bits are (which the code
+    // needs anyway).
+    reading.negative
+        = (minus & unsigned { (parts.integerLeadingBits | parts.fractionLeadingBits) != 0 }) != 0;
     reading.hasPoint = points != 0;
     reading.integerBelowZero = (minus & unsigned { !reading.negative }) != 0;
     reading.integerMagnitude = parts.integer;
     reading.fraction = parts.fraction;
-    reading.integerHighestBit = parts.integerHighestBit;
-    reading.fractionHighestBit = parts.fractionHighestBit;
+    reading.integerLeadingBits = parts.integerLeadingBits;
+    reading.fractionLeadingBits = parts.fractionLeadingBits;
     return true;
 }
 

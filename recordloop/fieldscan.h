@@ -55,6 +55,17 @@ inline std::uint64_t commaMask(const char* bytes)
 #endif
 }
 
+// The commas among the left bytes at bytes, fewer than 64, as if the record's
+// end that follows them were one more. (Out of line: once a record, and
+// compiled into the scan's loop it has made the compiler pass every block
+// through memory.)
+[[gnu::noinline]] inline std::uint64_t commaMaskOfTail(const char* bytes, std::size_t left)
+{
+    char tail[64] = {};
+    std::memcpy(tail, bytes, left);
+    return commaMask(tail) | std::uint64_t { 1 } << left;
+}
+
 // Hands the value fields of record to fieldOperation, at most
 // maxFieldsPerRecord of them, and returns how many it handed. Flattened: the
 // operation is compiled into the scan (but for what it keeps out of line on
@@ -84,14 +95,7 @@ template <FieldOperation fieldOperation>
     for (const char* block = field;; block += 64) {
         const auto left = static_cast<std::size_t>(end - block);
         const bool last = left < 64;
-        std::uint64_t mask = 0;
-        if (last) {
-            char tail[64] = {};
-            std::memcpy(tail, block, left);
-            mask = commaMask(tail) | std::uint64_t { 1 } << left;
-        } else {
-            mask = commaMask(block);
-        }
+        std::uint64_t mask = last ? commaMaskOfTail(block, left) : commaMask(block);
         if (fieldCount + 64 < maxFieldsPerRecord) {
             fieldCount += countBits(mask);
             for (; mask != 0; mask &= mask - 1)

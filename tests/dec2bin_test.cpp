@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -445,6 +446,43 @@ TEST(EncodeNumber, PartsOfEveryWidthEqualTheDefinition)
             ASSERT_TRUE(code.has_value()) << number;
             ASSERT_EQ(*code, fieldCode(number)) << form.name << " on \"" << number << '"';
         }
+    }
+}
+
+// The leading bits of a part, by every form, wherever a form may slip: on
+// either side of every power of two, with all bits below the top set, and at
+// the ends of the range each form takes.
+TEST(LeadingBits, AreTheBitsDownToTheCodeWidth)
+{
+    std::vector<std::uint32_t> values { 0, 1, 2, 3, 0x7FFFFFFFU, 0x80000000U, 0xFFFFFFFFU };
+    for (unsigned bit = 1; bit < 32; ++bit) {
+        const std::uint32_t power = std::uint32_t { 1 } << bit;
+        values.insert(values.end(), { power - 1, power, power + 1, power | (power - 1) });
+    }
+    const auto expected = [](std::uint32_t value, unsigned width) {
+        const auto length = static_cast<unsigned>(std::bit_width(value));
+        return length > width ? value >> (length - width) : value;
+    };
+    for (const std::uint32_t value : values) {
+        using numberscan::fractionCodeWidth;
+        using numberscan::integerCodeWidth;
+        EXPECT_EQ(numberscan::leadingBits<integerCodeWidth>(value), expected(value, 4)) << value;
+        EXPECT_EQ(numberscan::leadingBits<fractionCodeWidth>(value), expected(value, 11)) << value;
+#if defined(__SSE2__)
+        // (The vector form takes parts below 2^31; the other lane is a
+        // neighbour that must not leak in.)
+        if (value < 0x80000000U) {
+            const auto part = static_cast<int>(value);
+            const auto asInteger
+                = numberscan::leadingBitsOfParts(_mm_setr_epi32(part, 0x2AAAAAAA, 7, 7));
+            const auto asFraction
+                = numberscan::leadingBitsOfParts(_mm_setr_epi32(0x2AAAAAAA, part, 7, 7));
+            EXPECT_EQ(asInteger.integer, expected(value, 4)) << value;
+            EXPECT_EQ(asInteger.fraction, expected(0x2AAAAAAA, 11)) << value;
+            EXPECT_EQ(asFraction.integer, expected(0x2AAAAAAA, 4)) << value;
+            EXPECT_EQ(asFraction.fraction, expected(value, 11)) << value;
+        }
+#endif
     }
 }
 
