@@ -69,8 +69,7 @@ std::string_view recordOf(const std::string& paddedRow)
     return std::string_view(paddedRow).substr(recordSlack, paddedRow.size() - 2 * recordSlack);
 }
 
-template <FieldOperation fieldOperation, RecordEndOperation recordEndOperation>
-void convert(benchmark::State& state, Shape shape)
+template <LineBuilder buildLine> void convert(benchmark::State& state, Shape shape)
 {
     const std::vector<std::string> rows = paddedRows(shape);
     std::size_t bytes = 0;
@@ -80,7 +79,7 @@ void convert(benchmark::State& state, Shape shape)
     for (auto _ : state) {
         for (const auto& row : rows) {
             LineCursor out = line.get();
-            recordLine<fieldOperation, recordEndOperation>(recordOf(row), out);
+            buildLine(recordOf(row), out);
             benchmark::DoNotOptimize(out);
         }
     }
@@ -155,14 +154,17 @@ void encodeDecimalUnchecked(std::string_view field, LineCursor& out)
     out += 17;
 }
 
-void scanPixels(benchmark::State& state) { convert<lookAtField, endNothing>(state, Shape::pixels); }
+void scanPixels(benchmark::State& state)
+{
+    convert<recordLine<lookAtField, endNothing>>(state, Shape::pixels);
+}
 void scanDecimals(benchmark::State& state)
 {
-    convert<lookAtField, endNothing>(state, Shape::decimals);
+    convert<recordLine<lookAtField, endNothing>>(state, Shape::decimals);
 }
 void constantCodes(benchmark::State& state)
 {
-    convert<writeConstantCode, endNothing>(state, Shape::decimals);
+    convert<recordLine<writeConstantCode, endNothing>>(state, Shape::decimals);
 }
 void uncheckedDecimals(benchmark::State& state)
 {
@@ -180,23 +182,14 @@ void uncheckedDecimals(benchmark::State& state)
             return;
         }
     }
-    convert<encodeDecimalUnchecked, endNothing>(state, Shape::decimals);
+    convert<recordLine<encodeDecimalUnchecked, endNothing>>(state, Shape::decimals);
 }
-void fixcodePixels(benchmark::State& state)
-{
-    convert<encodeField, endCodeRecord>(state, Shape::pixels);
-}
-void fixcodeDecimals(benchmark::State& state)
-{
-    convert<encodeField, endCodeRecord>(state, Shape::decimals);
-}
-void fixcodePrintfG(benchmark::State& state)
-{
-    convert<encodeField, endCodeRecord>(state, Shape::printfG);
-}
+void fixcodePixels(benchmark::State& state) { convert<codeLine>(state, Shape::pixels); }
+void fixcodeDecimals(benchmark::State& state) { convert<codeLine>(state, Shape::decimals); }
+void fixcodePrintfG(benchmark::State& state) { convert<codeLine>(state, Shape::printfG); }
 void flagrowPixels(benchmark::State& state)
 {
-    convert<flagField, padFlagRow>(state, Shape::pixels);
+    convert<recordLine<flagField, padFlagRow>>(state, Shape::pixels);
 }
 
 // With --benchmark_repetitions, the fastest repetition too: on a shared

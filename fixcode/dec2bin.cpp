@@ -321,7 +321,12 @@ bool encodeShortNumberWithTail(std::string_view field, char* code)
         field, numberscan::ShortFastest::scan(field.data()), code);
 }
 
-void encodeField(std::string_view field, LineCursor& out)
+// The order in which a field tries the two short paths.
+enum class ShortPaths { digitsFirst, numbersFirst };
+
+// encodeField and encodeFieldNumbersFirst.
+template <ShortPaths order>
+[[gnu::always_inline]] inline void encodeFieldIn(std::string_view field, LineCursor& out)
 {
     char* const code = out;
     out += codeSize + 1;
@@ -330,7 +335,9 @@ void encodeField(std::string_view field, LineCursor& out)
     // mixes numbers of more than twelve characters with shorter ones.
     if (field.size() <= numberscan::maxShortSize) {
         const numberscan::ShortScan scan = numberscan::ShortFastest::scan(field.data());
-        if (encodeDigitsHere(field, scan.digits, code) || encodeShortNumberHere(field, scan, code)
+        const auto digits = [&] { return encodeDigitsHere(field, scan.digits, code); };
+        const auto number = [&] { return encodeShortNumberHere(field, scan, code); };
+        if ((order == ShortPaths::digitsFirst ? digits() || number() : number() || digits())
             || encodeShortNumberWithTail(field, code))
             return;
     }
@@ -339,8 +346,44 @@ void encodeField(std::string_view field, LineCursor& out)
     encodeAnyField(field, code);
 }
 
+void encodeField(std::string_view field, LineCursor& out)
+{
+    encodeFieldIn<ShortPaths::digitsFirst>(field, out);
+}
+
+void encodeFieldNumbersFirst(std::string_view field, LineCursor& out)
+{
+    encodeFieldIn<ShortPaths::numbersFirst>(field, out);
+}
+
 void endCodeRecord(unsigned /*fieldCount*/, LineCursor& /*out*/) { }
 
 template void recordLine<encodeField, endCodeRecord>(std::string_view record, LineCursor& out);
+template void recordLine<encodeFieldNumbersFirst, endCodeRecord>(
+    std::string_view record, LineCursor& out);
 
-int main() { return convertRecords<encodeField, endCodeRecord>("fixcode"); }
+bool mostlyShortDecimals(std::string_view record)
+{
+    // (A shorter record, of a few fields at most, is judged not to: it can be
+    // read from its start in whole blocks only with the slack.)
+    constexpr std::size_t block = 64;
+    static_assert(judgedBytes == block);
+    if (record.size() + recordSlack < block)
+        return false;
+    const std::uint64_t inRecord = record.size() >= block
+        ? ~std::uint64_t { 0 }
+        : (std::uint64_t { 1 } << record.size()) - 1;
+    const unsigned fields = countBits(byteMask<','>(record.data()) & inRecord);
+    const unsigned points = countBits(byteMask<'.'>(record.data()) & inRecord);
+    return points >= minJudgedDecimals && 2 * points >= fields;
+}
+
+void codeLine(std::string_view record, LineCursor& out)
+{
+    if (mostlyShortDecimals(record))
+        recordLine<encodeFieldNumbersFirst, endCodeRecord>(record, out);
+    else
+        recordLine<encodeField, endCodeRecord>(record, out);
+}
+
+int main() { return runConversion("fixcode", codeLine); }

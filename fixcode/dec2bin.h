@@ -25,13 +25,35 @@ std::string fieldCode(std::string_view field);
 // Writes the code of one value field and one space (what fieldCode gives).
 void encodeField(std::string_view field, LineCursor& out);
 
+// The same, trying the short-number reader before the test for plain digits
+// (which it takes too): faster on short decimals with integers mixed among
+// them (-7 among -12.625), on which that test would go either way at random
+// and the processor would guess it wrong.
+void encodeFieldNumbersFirst(std::string_view field, LineCursor& out);
+
 // fixcode ends a record with nothing: the loop's line feed follows the last code.
 void endCodeRecord(unsigned fieldCount, LineCursor& out);
 
-// fixcode's line of one record, compiled once, beside encodeField, so that the
-// tests and the benchmark use the very code the program runs.
+// fixcode's line of one record through either field operation, each compiled
+// once, beside them, so that the tests and the benchmark use the very code the
+// program runs.
 extern template void recordLine<encodeField, endCodeRecord>(
     std::string_view record, LineCursor& out);
+extern template void recordLine<encodeFieldNumbersFirst, endCodeRecord>(
+    std::string_view record, LineCursor& out);
+
+// Whether the first judgedBytes of a record show mostly short decimals:
+// minJudgedDecimals points or more (so numbers of twelve characters or less
+// on average, whatever integers come between them), and a point in at least
+// half of the fields that begin there. (A file's records are alike, and a
+// wrong guess costs only time.)
+inline constexpr std::size_t judgedBytes = 64;
+inline constexpr unsigned minJudgedDecimals = 5;
+bool mostlyShortDecimals(std::string_view record);
+
+// fixcode's line of one record: its fields through encodeFieldNumbersFirst
+// when it has mostly short decimals, through encodeField otherwise.
+void codeLine(std::string_view record, LineCursor& out);
 
 // encodeField's fast paths. Each writes fieldCode(field) at code and returns
 // true for the fields it takes (and may write scratch bytes after the code, up

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         codes += testsupport::referenceCodeLine(record) + '\n';
         flags += testsupport::referenceFlagLine(record) + '\n';
     }
-    FUZZ_CHECK(convert(input, readSize, recordLine<encodeField, endCodeRecord>) == codes);
+    FUZZ_CHECK(convert(input, readSize, codeLine) == codes);
     FUZZ_CHECK(convert(input, readSize, recordLine<flagField, padFlagRow>) == flags);
     return 0;
 }

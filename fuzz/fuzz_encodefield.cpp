@@ -1,4 +1,4 @@
-// Any value field through encodeField and through each of its fast paths by
+// Any value field through both field operations and through each of their fast paths by
 // name: every one that takes the field must write the plain definition's code,
 // and the classification forms must agree.
 #include <cstddef>
@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const testsupport::SlackedText text(field);
     const std::string expected = fieldCode(field);
     fuzzcheck::expectFieldCode(field, expected);
-    FUZZ_CHECK(
-        testsupport::written([&](LineCursor& out) { encodeField(text.view(), out); }) == expected);
+    for (const FieldOperation operation : { encodeField, encodeFieldNumbersFirst })
+        FUZZ_CHECK(testsupport::written([&](LineCursor& out) { operation(text.view(), out); })
+            == expected);
 
     // Every fast path that takes the field writes the definition's code.
     using testsupport::fastCode;

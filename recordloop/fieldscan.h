@@ -17,43 +17,48 @@
 #include <emmintrin.h>
 #endif
 
-// The commas among 64 bytes, bit i for byte i: eight bytes at a time with plain
-// integer arithmetic. Every processor can do this.
-inline std::uint64_t commaMaskOfWords(const char* bytes)
+// The bytes equal to byte (commas, say) among 64 bytes, bit i for byte i:
+// eight bytes at a time with plain integer arithmetic. Every processor can do
+// this.
+template <char byte> std::uint64_t byteMaskOfWords(const char* bytes)
 {
     std::uint64_t mask = 0;
     for (std::size_t word = 0; word < 8; ++word)
-        mask |= std::uint64_t { gatherTopBits(bytesEqual(wordAt(bytes + 8 * word), ',')) }
-            << (8 * word);
+        mask |= std::uint64_t {
+            gatherTopBits(bytesEqual(wordAt(bytes + 8 * word), static_cast<std::uint8_t>(byte)))
+        } << (8 * word);
     return mask;
 }
 
 #if defined(__SSE2__)
 // The same, sixteen bytes at a time with vector comparisons (every x86-64
 // processor has them): a fifth of the instructions.
-inline std::uint64_t commaMaskOfVectors(const char* bytes)
+template <char byte> std::uint64_t byteMaskOfVectors(const char* bytes)
 {
-    const __m128i commas = _mm_set1_epi8(',');
+    const __m128i wanted = _mm_set1_epi8(byte);
     std::uint64_t mask = 0;
     for (unsigned part = 0; part < 4; ++part) {
         const __m128i text
             = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + std::size_t { 16 } * part));
-        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, commas)));
+        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, wanted)));
         mask |= std::uint64_t { bits } << (16 * part);
     }
     return mask;
 }
 #endif
 
-// The commas among 64 bytes, in the fastest form the processor has.
-inline std::uint64_t commaMask(const char* bytes)
+// The bytes equal to byte among 64 bytes, in the fastest form the processor
+// has.
+template <char byte> std::uint64_t byteMask(const char* bytes)
 {
 #if defined(__SSE2__)
-    return commaMaskOfVectors(bytes);
+    return byteMaskOfVectors<byte>(bytes);
 #else
-    return commaMaskOfWords(bytes);
+    return byteMaskOfWords<byte>(bytes);
 #endif
 }
+
+inline std::uint64_t commaMask(const char* bytes) { return byteMask<','>(bytes); }
 
 // The commas among the left bytes at bytes, fewer than 64, as if the record's
 // end that follows them were one more. (Out of line: once a record, and

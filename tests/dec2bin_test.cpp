@@ -99,13 +99,23 @@ TEST(LeadingInt, ReadsAsAtoiAndSaturates)
     }
 }
 
+// The code that both field operations write for field, or what each wrote
+// when they differ.
 std::string codeOf(const std::string& field)
 {
     const testsupport::SlackedText text(field);
-    return testsupport::written([&](LineCursor& out) { encodeField(text.view(), out); });
+    const auto through = [&](FieldOperation operation) {
+        return testsupport::written([&](LineCursor& out) { operation(text.view(), out); });
+    };
+    const std::string digitsFirst = through(encodeField);
+    const std::string numbersFirst = through(encodeFieldNumbersFirst);
+    return digitsFirst == numbersFirst
+        ? digitsFirst
+        : "encodeField: " + digitsFirst + ", encodeFieldNumbersFirst: " + numbersFirst;
 }
 
-// The definition and encodeField with its fast paths, against the defined codes.
+// The definition and both field operations with their fast paths, against the
+// defined codes.
 TEST(EncodeField, WritesSignIntegerAndFractionCodeThenSpace)
 {
     const struct {
@@ -229,9 +239,43 @@ TEST(EncodeField, EqualsPlainDefinitionOnEveryShortArrangement)
 
 TEST(FixcodeRecord, EqualsFieldByFieldReference)
 {
-    EXPECT_EQ(testsupport::firstMismatch(
-                  7, recordLine<encodeField, endCodeRecord>, testsupport::referenceCodeLine),
-        std::nullopt);
+    for (const LineBuilder line : { codeLine, recordLine<encodeField, endCodeRecord>,
+             recordLine<encodeFieldNumbersFirst, endCodeRecord> })
+        EXPECT_EQ(
+            testsupport::firstMismatch(7, line, testsupport::referenceCodeLine), std::nullopt);
+}
+
+// Which records are taken for short decimals: judged on their first 64 bytes,
+// never on what follows a shorter one.
+TEST(MostlyShortDecimals, JudgesTheFirstBytesOfARecord)
+{
+    const std::string integers(64, '1');
+    const struct {
+        std::string record;
+        bool shortDecimals;
+    } rows[] = {
+        { "0,12,255,3,0,17,8,91,200,4,4,0,13,77,1,0,250,19,6,7,10,33", false },
+        { "1,-7.586,2.57,-67.405,49,11.11,17.495,6.1,6.58,-18,47,-11.83,3.8", true },
+        { "3,-5.29458,0.000123457,1.5e-05\r,12.5,-0.5,7.25,0,-3.75", true },
+        // (Four points: the fields are too long to be short numbers.)
+        { "0,-0.287717569673587,-0.0818271523651857,0.00400705612389399,0,-0.0014198", false },
+        // (Five points, but in fewer than half of the fields.)
+        { "1,2,3,4,5,6,7,1.5,2.5,3.5,4.5,5.5", false },
+        { "1,2,3,4,5,16,1.5,2.5,3.5,4.5,5.5", true },
+        { integers + ",1.5,2.5,3.5,4.5,5.5,6.5", false },
+        // (Shorter than 32 bytes: a few fields, not judged.)
+        { "1,1.5,2.5,3.5,4.5,5.5,6.5", false },
+    };
+    for (const auto& row : rows) {
+        const testsupport::SlackedText text(row.record);
+        EXPECT_EQ(mostlyShortDecimals(text.view()), row.shortDecimals) << '"' << row.record << '"';
+    }
+    // Points after the end of a record, in the text that its slack is, do
+    // not count.
+    const std::string record = "1000000,2000000,3000000,4000000,5";
+    const testsupport::SlackedText text(record + ",1.5,2.5,3.5,4.5,5.5,6.5,7.5,8.5");
+    EXPECT_TRUE(mostlyShortDecimals(text.view()));
+    EXPECT_FALSE(mostlyShortDecimals(text.view().substr(0, record.size())));
 }
 
 using testsupport::fastCode;

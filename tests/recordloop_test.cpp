@@ -172,23 +172,30 @@ TEST_F(RecordLoop, ShortReadsSplitRecordsAnywhere)
     }
 }
 
-// Both ways of finding the commas of a block, against a byte-by-byte count, on
-// blocks of every byte value with commas in every position.
-TEST(CommaMask, EveryFormEqualsBytewiseSearch)
+// Both ways of finding the commas (or points) of a block, against a
+// byte-by-byte search, on blocks of every byte value with the byte sought in
+// every position.
+template <char byte> void expectByteMaskFormsEqualBytewiseSearch()
 {
     std::mt19937 random(20261230);
     char block[64];
     for (int n = 0; n < 20000; ++n) {
         std::uint64_t expected = 0;
         for (unsigned i = 0; i < 64; ++i) {
-            block[i] = random() % 3 == 0 ? ',' : static_cast<char>(random());
-            expected |= std::uint64_t { block[i] == ',' } << i;
+            block[i] = random() % 3 == 0 ? byte : static_cast<char>(random());
+            expected |= std::uint64_t { block[i] == byte } << i;
         }
-        ASSERT_EQ(commaMaskOfWords(block), expected);
+        ASSERT_EQ(byteMaskOfWords<byte>(block), expected);
 #if defined(__SSE2__)
-        ASSERT_EQ(commaMaskOfVectors(block), expected);
+        ASSERT_EQ(byteMaskOfVectors<byte>(block), expected);
 #endif
     }
+}
+
+TEST(ByteMask, EveryFormEqualsBytewiseSearch)
+{
+    expectByteMaskFormsEqualBytewiseSearch<','>();
+    expectByteMaskFormsEqualBytewiseSearch<'.'>();
 }
 
 // The highest set bit, wherever a form may slip: on either side of every
