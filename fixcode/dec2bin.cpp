@@ -364,13 +364,14 @@ template void recordLine<encodeFieldNumbersFirst, endCodeRecord>(
 
 bool mostlyShortDecimals(std::string_view record)
 {
-    // (A shorter record, of a few fields at most, is judged not to: it can be
-    // read from its start in whole blocks only with the slack.)
-    constexpr std::size_t block = 64;
-    static_assert(judgedBytes == block);
-    if (record.size() + recordSlack < block)
+    // The bytes are read as one block of a byte mask, which the slack after a
+    // record allows for one of 32 bytes or more (the bytes after its end
+    // masked off). A record of fewer bytes has a few fields at most and is
+    // judged not to.
+    static_assert(judgedBytes == 64 && judgedBytes <= 2 * recordSlack);
+    if (record.size() + recordSlack < judgedBytes)
         return false;
-    const std::uint64_t inRecord = record.size() >= block
+    const std::uint64_t inRecord = record.size() >= judgedBytes
         ? ~std::uint64_t { 0 }
         : (std::uint64_t { 1 } << record.size()) - 1;
     const unsigned fields = countBits(byteMask<','>(record.data()) & inRecord);
