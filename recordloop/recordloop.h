@@ -14,10 +14,12 @@
 //   line      the loop adds the line feed and hands the line to the system in
 //             one write, before the next record is converted.
 //
-// A program calls convertRecords once from main with its two operations. The
-// reading, the records and the writes are in recordloop.cpp (convertFile),
-// through the system's file calls in systemfile.cpp; the fields are found in
-// fieldscan.h (forEachField), a block of 64 bytes at a time.
+// A program calls convertRecords once from main with its two operations, or
+// runConversion with a line builder of its own (fixcode's chooses between two
+// field operations for each record). The reading, the records and the writes
+// are in recordloop.cpp (convertFile), through the system's file calls in
+// systemfile.cpp; the fields are found in fieldscan.h (forEachField), a block
+// of 64 bytes at a time.
 
 #include <cstddef>
 #include <string_view>
