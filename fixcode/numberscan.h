@@ -478,6 +478,12 @@ struct ShortByWords {
 };
 
 #if defined(__SSE2__)
+// The leading bits of the two parts of a number, for the code.
+struct LeadingBitsOfParts {
+    std::uint32_t integer;
+    std::uint32_t fraction;
+};
+
 // The leading bits of two parts below 2^31 at once, as leadingBits finds them:
 // integerCodeWidth of the part in the lowest 32-bit lane, fractionCodeWidth of
 // the one in the next. Each part becomes a double, m times 2^top with m in
@@ -485,11 +491,6 @@ struct ShortByWords {
 // by 2^(top + 1 - width) exactly, and truncating it back to an integer drops
 // the bits below the point. (No trip through the integer registers and back,
 // and no table: 3 % off the time of a short decimal.)
-struct LeadingBitsOfParts {
-    std::uint32_t integer;
-    std::uint32_t fraction;
-};
-
 inline LeadingBitsOfParts leadingBitsOfParts(__m128i parts)
 {
     // Each double's exponent lies in its top 16 bits, above 4 mantissa bits.

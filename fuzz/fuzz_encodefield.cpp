@@ -1,6 +1,6 @@
-// Any value field through both field operations and through each of their fast paths by
-// name: every one that takes the field must write the plain definition's code,
-// and the classification forms must agree.
+// Any value field through both field operations and through each of their
+// fast paths by name: every one that takes the field must write the plain
+// definition's code, and the classification forms must agree.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
