@@ -4,8 +4,9 @@
 //
 //   gendata SET [rows]
 //
-// Our own shapes: pixels, decimals (such as -12.625), short (one short row
-// repeated), wide (5,000 fields a row). Numbers as tools write them, 64 a row,
+// Our own shapes: pixels, decimals (such as -12.625), missing (the decimals
+// with a quarter of them NA or empty), short (one short row repeated), wide
+// (5,000 fields a row). Numbers as tools write them, 64 a row,
 // a tenth of them zero, half negative, magnitudes from 1e-5 to 1e3:
 //   numpy      numpy's savetxt default, %.18e: -9.071283832200887218e+02
 //   roundtrip  Python's and pandas' shortest round-trip form: -0.7234619273645123
@@ -59,6 +60,26 @@ void decimalRow(std::string& row, unsigned id)
         default:
             row += '.' + std::to_string(below(1000));
         }
+    }
+}
+
+// An id, then 64 decimals as decimalRow writes them, a quarter of them
+// missing: NA as R writes it, or an empty field as pandas does.
+void missingRow(std::string& row, unsigned id)
+{
+    std::string decimals;
+    decimalRow(decimals, id);
+    std::size_t begin = decimals.find(',');
+    row += decimals.substr(0, begin);
+    while (begin != std::string::npos) {
+        const std::size_t end = decimals.find(',', begin + 1);
+        row += ',';
+        const unsigned pick = below(8);
+        if (pick == 0)
+            row += "NA";
+        else if (pick != 1)
+            row += decimals.substr(begin + 1, end == std::string::npos ? end : end - begin - 1);
+        begin = end;
     }
 }
 
@@ -149,16 +170,17 @@ int main(int argc, char** argv)
 {
     const std::string_view set = argc > 1 ? argv[1] : "";
     const bool tool = set == "numpy" || set == "roundtrip" || set == "rcsv" || set == "gcrlf";
-    const bool known
-        = tool || set == "pixels" || set == "decimals" || set == "short" || set == "wide";
+    const bool known = tool || set == "pixels" || set == "decimals" || set == "missing"
+        || set == "short" || set == "wide";
     if (!known) {
-        std::fputs("usage: gendata pixels|decimals|short|wide|numpy|roundtrip|rcsv|gcrlf [rows]\n",
+        std::fputs(
+            "usage: gendata pixels|decimals|missing|short|wide|numpy|roundtrip|rcsv|gcrlf [rows]\n",
             stderr);
         return 2;
     }
     // About 30 MB for each of the tool formats.
     const unsigned defaultRows = set == "pixels" ? 60000
-        : set == "decimals"                      ? 100000
+        : set == "decimals" || set == "missing"  ? 100000
         : set == "short"                         ? 2000000
         : set == "wide"                          ? 200
         : set == "numpy"                         ? 18000
@@ -173,6 +195,8 @@ int main(int argc, char** argv)
             pixelRow(row);
         else if (set == "decimals")
             decimalRow(row, n);
+        else if (set == "missing")
+            missingRow(row, n);
         else if (set == "short")
             row = "7,0.5,-0.25,1";
         else if (tool)

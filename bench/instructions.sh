@@ -6,7 +6,8 @@
 #
 #   bench/instructions.sh [build-dir ...]     (default: build/bench, built first)
 #
-# With several build directories (of other versions, say), each gets a column.
+# With several build directories (of other versions, say), each gets a column,
+# and each build's bin.dat must be the first build's: a difference fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 builds=()
@@ -33,7 +34,7 @@ count() {
 printf '%-10s %-8s %8s' "data set" program fields
 for build in "${builds[@]}"; do printf ' %12s' "$(basename "$(dirname "$build")")/$(basename "$build")"; done
 echo
-for set_rows in pixels:2000 decimals:5000 short:20000 wide:50 numpy:3000 roundtrip:3000 rcsv:3000 gcrlf:3000; do
+for set_rows in pixels:2000 decimals:5000 missing:5000 short:20000 wide:50 numpy:3000 roundtrip:3000 rcsv:3000 gcrlf:3000; do
   set_name=${set_rows%%:*}
   mkdir -p "$work/$set_name"
   "$gendata" "$set_name" "${set_rows##*:}" >"$work/$set_name/data.txt"
@@ -46,6 +47,13 @@ for set_rows in pixels:2000 decimals:5000 short:20000 wide:50 numpy:3000 roundtr
       total=$(count "$work/$set_name" "$build/$program/$program")
       awk -v total="$total" -v floor="$floor" -v fields="$fields" \
         'BEGIN { printf " %12.1f", (total - floor) / fields }'
+      if [ "$build" = "${builds[0]}" ]; then
+        mv "$work/$set_name/bin.dat" "$work/$set_name/first.dat"
+      elif ! cmp -s "$work/$set_name/bin.dat" "$work/$set_name/first.dat"; then
+        echo
+        echo "instructions: $build/$program/$program writes another bin.dat on $set_name" >&2
+        exit 1
+      fi
     done
     echo
   done

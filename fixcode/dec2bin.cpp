@@ -79,14 +79,15 @@ std::string fieldCode(std::string_view field)
     return (negative ? "1" : "0") + integerCode + fractionCode + " ";
 }
 
-// The fast paths. Each writes what fieldCode gives for the fields it takes;
-// the tests hold each one to fieldCode by name.
+// The paths, in the order encodeField tries them (the map is in dec2bin.h).
+// Each writes what fieldCode gives for the fields it takes; the tests hold
+// each one to fieldCode by name.
 
 namespace {
 
-constexpr std::size_t integerWidth = numberscan::integerCodeWidth;
-constexpr std::size_t fractionWidth = numberscan::fractionCodeWidth;
-constexpr std::size_t codeSize = 1 + integerWidth + fractionWidth;
+using numberscan::fractionCodeWidth;
+using numberscan::integerCodeWidth;
+constexpr std::size_t codeSize = 1 + integerCodeWidth + fractionCodeWidth;
 
 // dec2binStr(v, width) for every v below 2^width, built by the compiler, in
 // entries of entrySize bytes: the digits, then a space, then "0"s.
@@ -109,7 +110,7 @@ constexpr DigitTable<width, entrySize> makeDigitTable()
     return table;
 }
 
-constexpr DigitTable<integerWidth> integerTable = makeDigitTable<integerWidth>();
+constexpr DigitTable<integerCodeWidth> integerTable = makeDigitTable<integerCodeWidth>();
 
 // The fraction codes with the space that ends a field code, in entries of 16
 // bytes: one 16-byte copy writes both (and 4 bytes beyond the field's code,
@@ -117,9 +118,9 @@ constexpr DigitTable<integerWidth> integerTable = makeDigitTable<integerWidth>()
 // maxFieldOutput bytes a field). Fewer instructions than two copies and the
 // space, and the index is a shift.
 constexpr std::size_t fractionEntrySize = 16;
-static_assert(1 + integerWidth + fractionEntrySize <= maxFieldOutput);
-constexpr DigitTable<fractionWidth, fractionEntrySize> fractionTable
-    = makeDigitTable<fractionWidth, fractionEntrySize>();
+static_assert(1 + integerCodeWidth + fractionEntrySize <= maxFieldOutput);
+constexpr DigitTable<fractionCodeWidth, fractionEntrySize> fractionTable
+    = makeDigitTable<fractionCodeWidth, fractionEntrySize>();
 
 // Four bytes of text as one word, byte i of the text in bits 8i to 8i+7
 // whatever the machine's byte order, and back.
@@ -143,12 +144,21 @@ void storeFour(char* bytes, std::uint32_t four)
     std::memcpy(bytes, &four, sizeof four);
 }
 
-// The last count of four bytes in memory order, for counts from 0 to 4 (the
+// a where choice holds, b elsewhere, by a mask. The compiler would branch on
+// the choice, and where a file mixes the two kinds of field at random, the
+// processor would guess that branch wrong half of the time.
+constexpr std::uint32_t either(bool choice, std::uint32_t a, std::uint32_t b)
+{
+    const std::uint32_t chosen = 0U - unsigned { choice };
+    return (a & chosen) | (b & ~chosen);
+}
+
+// The last count of four bytes in text order, for counts from 0 to 4 (the
 // rest unused: a table the size of a power of two takes any count % 8).
-constexpr std::array<std::uint32_t, 8> lastBytes = [] {
+constexpr std::array<std::uint32_t, 8> lastBytesOfFour = [] {
     std::array<std::uint32_t, 8> table {};
-    for (unsigned count = 1; count <= integerWidth; ++count)
-        table[count] = ~std::uint32_t { 0 } << (8 * (integerWidth - count));
+    for (unsigned count = 1; count <= integerCodeWidth; ++count)
+        table[count] = ~std::uint32_t { 0 } << (8 * (integerCodeWidth - count));
     return table;
 }();
 
@@ -158,8 +168,8 @@ constexpr std::array<std::uint32_t, 8> lastBytes = [] {
 // turned into "0": no branch on the text's length.
 std::uint32_t textCode(const char* text, std::size_t size)
 {
-    const std::uint32_t inText = lastBytes[size % lastBytes.size()];
-    return (loadFour(text + size - integerWidth) & inText) | (0x30303030U & ~inText);
+    const std::uint32_t inText = lastBytesOfFour[size % lastBytesOfFour.size()];
+    return (loadFour(text + size - integerCodeWidth) & inText) | (0x30303030U & ~inText);
 }
 
 // The integer code of a field without a point: its own text, its minus sign
@@ -167,73 +177,8 @@ std::uint32_t textCode(const char* text, std::size_t size)
 std::uint32_t ownTextCode(std::string_view field)
 {
     const std::size_t minus = field.starts_with('-') ? 1 : 0;
-    return textCode(field.data() + minus, std::min(field.size() - minus, integerWidth));
-}
-
-// Which reader read a number, for what its code can be written without. A
-// short number's integer part is below zero only as -0 (all its digits are
-// read, so a minus sign is dropped unless they are all zero), whose code is
-// that of 0; and numbers with and without a point are mixed among short ones
-// (-7 among -12.625), so their integer code is chosen without a branch. The
-// longer numbers that tools write nearly always have a point.
-enum class Reader { shortNumber, number };
-
-// Writes the code of a number that a reader has read.
-template <Reader reader>
-[[gnu::always_inline]] inline void putNumberCode(
-    std::string_view field, const numberscan::NumberReading& reading, char* code)
-{
-    code[0] = static_cast<char>('0' + unsigned { reading.negative });
-    std::memcpy(code + 1 + integerWidth, fractionTable[reading.fractionLeadingBits].data(),
-        fractionEntrySize);
-    const std::uint32_t partCode = loadFour(integerTable[reading.integerLeadingBits].data());
-    if constexpr (reader == Reader::shortNumber) {
-        // With a point, the part's aligned digits; without one, the text
-        // itself (and the fraction zero), whole: it has at most four
-        // characters after a minus sign that made the value or the part
-        // negative. (Chosen by arithmetic: the compiler would branch on a
-        // condition.)
-        static_assert(numberscan::maxShortTextSize <= integerWidth);
-        const std::size_t minus
-            = unsigned { reading.negative } | unsigned { reading.integerBelowZero };
-        const std::uint32_t withPoint = 0U - unsigned { reading.hasPoint };
-        storeFour(code + 1,
-            (partCode & withPoint)
-                | (textCode(field.data() + minus, field.size() - minus) & ~withPoint));
-    } else if (!reading.hasPoint) {
-        storeFour(code + 1, ownTextCode(field));
-    } else {
-        // A negative part (rare: -1.5e-400, say) has "0" followed by its
-        // magnitude's digits, a prefix of them moved one byte on. (By
-        // arithmetic too: the signs of a file's numbers are mixed.)
-        const unsigned belowZero = unsigned { reading.integerBelowZero };
-        storeFour(code + 1, partCode << (8 * belowZero) | ('0' * belowZero));
-    }
-}
-
-// encodeNumber, compiled into its callers here, so that the classes stay in
-// registers.
-[[gnu::always_inline]] inline bool encodeNumberHere(
-    std::string_view field, const numberscan::ByteClasses& classes, char* code)
-{
-    numberscan::NumberReading reading;
-    if (!numberscan::readNumber(field, classes, reading))
-        return false;
-    putNumberCode<Reader::number>(field, reading, code);
-    return true;
-}
-
-// encodeShortNumber, compiled into its callers here, in the form of reader
-// given.
-template <numberscan::MantissaEnd mantissaEnd = numberscan::MantissaEnd::atFieldEnd>
-[[gnu::always_inline]] inline bool encodeShortNumberHere(
-    std::string_view field, const numberscan::ShortScan& scan, char* code)
-{
-    numberscan::NumberReading reading;
-    if (!numberscan::readShortNumber<numberscan::ShortFastest, mantissaEnd>(field, scan, reading))
-        return false;
-    putNumberCode<Reader::shortNumber>(field, reading, code);
-    return true;
+    return textCode(
+        field.data() + minus, std::min<std::size_t>(field.size() - minus, integerCodeWidth));
 }
 
 // encodeDigits, compiled into its callers here, given the digits among the
@@ -247,11 +192,74 @@ template <numberscan::MantissaEnd mantissaEnd = numberscan::MantissaEnd::atField
     // before the first byte that is not a digit and before byte 4: one test
     // for both, since mixed data would mispredict either of them.
     const std::size_t size = field.size();
-    if (size > lowestBit(~digits | std::uint32_t { 1 } << integerWidth))
+    if (size > lowestBit(~digits | std::uint32_t { 1 } << integerCodeWidth))
         return false;
     std::memset(code, '0', codeSize);
     storeFour(code + 1, textCode(field.data(), size));
     code[codeSize] = ' ';
+    return true;
+}
+
+// Which reader read a number, for what its code can be written without.
+enum class Reader { shortNumber, number };
+
+// Writes the code of a number that a reader has read: the sign digit, the
+// integer code (with a point, the integer part's aligned digits; without one,
+// the text itself) and the fraction code with the space after it.
+template <Reader reader>
+[[gnu::always_inline]] inline void putNumberCode(
+    std::string_view field, const numberscan::NumberReading& reading, char* code)
+{
+    code[0] = static_cast<char>('0' + unsigned { reading.negative });
+    std::memcpy(code + 1 + integerCodeWidth, fractionTable[reading.fractionLeadingBits].data(),
+        fractionEntrySize);
+    const std::uint32_t partCode = loadFour(integerTable[reading.integerLeadingBits].data());
+    if constexpr (reader == Reader::shortNumber) {
+        // Short numbers with and without a point are mixed (-7 among
+        // -12.625). Without one, the whole text after a minus sign has at
+        // most four characters. A short number's integer part is below zero
+        // only as -0, whose code is that of 0, so partCode serves it too.
+        static_assert(numberscan::maxShortTextSize <= integerCodeWidth);
+        const std::size_t startsWithMinus
+            = unsigned { reading.negative } | unsigned { reading.integerBelowZero };
+        const std::uint32_t withPoint = partCode;
+        const std::uint32_t withoutPoint
+            = textCode(field.data() + startsWithMinus, field.size() - startsWithMinus);
+        storeFour(code + 1, either(reading.hasPoint, withPoint, withoutPoint));
+    } else if (!reading.hasPoint) {
+        // (The longer numbers that tools write nearly always have a point.)
+        storeFour(code + 1, ownTextCode(field));
+    } else {
+        // A negative integer part (rare: -1.5e-400 underflows to -0, so its
+        // "-1" stays in the integer text) has "0" followed by its magnitude's
+        // digits: "1000" moved one byte on, "0" before it, is "0100". By a
+        // shift: the signs of a file's numbers are mixed.
+        const unsigned belowZero = unsigned { reading.integerBelowZero };
+        storeFour(code + 1, partCode << (8 * belowZero) | ('0' * belowZero));
+    }
+}
+
+// encodeShortNumber, compiled into its callers here, given the scan of the
+// field.
+[[gnu::always_inline]] inline bool encodeShortNumberHere(
+    std::string_view field, const numberscan::ShortScan& scan, char* code)
+{
+    numberscan::NumberReading reading;
+    if (!numberscan::readShortNumber(field, scan, reading))
+        return false;
+    putNumberCode<Reader::shortNumber>(field, reading, code);
+    return true;
+}
+
+// encodeNumber, compiled into its callers here, so that the classes stay in
+// registers.
+[[gnu::always_inline]] inline bool encodeNumberHere(
+    std::string_view field, const numberscan::ByteClasses& classes, char* code)
+{
+    numberscan::NumberReading reading;
+    if (!numberscan::readNumber(field, classes, reading))
+        return false;
+    putNumberCode<Reader::number>(field, reading, code);
     return true;
 }
 
@@ -269,10 +277,27 @@ void putPart(char* out, const DigitTable<width, entrySize>& table, int value)
 
 } // namespace
 
+bool encodeDigits(std::string_view field, char* code)
+{
+    return encodeDigitsHere(field, numberscan::ShortFastest::scan(field.data()).digits, code);
+}
+
+bool encodeShortNumber(std::string_view field, char* code)
+{
+    return encodeShortNumberHere(field, numberscan::ShortFastest::scan(field.data()), code);
+}
+
+bool encodeNumber(std::string_view field, const numberscan::ByteClasses& classes, char* code)
+{
+    return encodeNumberHere(field, classes, code);
+}
+
 bool encodeAnyField(std::string_view field, char* code)
 {
-    // fieldCode's steps, written in place. strtod needs the text terminated:
-    // a copy on the stack, on the heap only for a field longer than it.
+    // fieldCode's steps, written in place without its strings: a file of
+    // missing values (NA) takes every one of them this way. strtod needs the
+    // text terminated: a copy on the stack, on the heap only for a field
+    // longer than it.
     char shortCopy[64];
     std::string longCopy;
     const char* text = shortCopy;
@@ -294,31 +319,10 @@ bool encodeAnyField(std::string_view field, char* code)
     }
     const std::string_view integerText
         = negative && point > 0 ? field.substr(1, point - 1) : field.substr(0, point);
-    putPart<integerWidth>(code + 1, integerTable, leadingInt(integerText));
-    putPart<fractionWidth>(
-        code + 1 + integerWidth, fractionTable, leadingInt(field.substr(point + 1)));
+    putPart<integerCodeWidth>(code + 1, integerTable, leadingInt(integerText));
+    putPart<fractionCodeWidth>(
+        code + 1 + integerCodeWidth, fractionTable, leadingInt(field.substr(point + 1)));
     return true;
-}
-
-bool encodeDigits(std::string_view field, char* code)
-{
-    return encodeDigitsHere(field, numberscan::ShortFastest::scan(field.data()).digits, code);
-}
-
-bool encodeNumber(std::string_view field, const numberscan::ByteClasses& classes, char* code)
-{
-    return encodeNumberHere(field, classes, code);
-}
-
-bool encodeShortNumber(std::string_view field, char* code)
-{
-    return encodeShortNumberHere(field, numberscan::ShortFastest::scan(field.data()), code);
-}
-
-bool encodeShortNumberWithTail(std::string_view field, char* code)
-{
-    return encodeShortNumberHere<numberscan::MantissaEnd::early>(
-        field, numberscan::ShortFastest::scan(field.data()), code);
 }
 
 // The order in which a field tries the two short paths.
@@ -337,8 +341,7 @@ template <ShortPaths order>
         const numberscan::ShortScan scan = numberscan::ShortFastest::scan(field.data());
         const auto digits = [&] { return encodeDigitsHere(field, scan.digits, code); };
         const auto number = [&] { return encodeShortNumberHere(field, scan, code); };
-        if ((order == ShortPaths::digitsFirst ? digits() || number() : number() || digits())
-            || encodeShortNumberWithTail(field, code))
+        if (order == ShortPaths::digitsFirst ? digits() || number() : number() || digits())
             return;
     }
     if (encodeNumberHere(field, numberscan::classifyField(field.data(), field.size()), code))
@@ -364,10 +367,12 @@ template void recordLine<encodeFieldNumbersFirst, endCodeRecord>(
 
 bool mostlyShortDecimals(std::string_view record)
 {
+    // Five points or more in 64 bytes: fields of twelve characters or less on
+    // average, whatever integers come between them.
+    constexpr unsigned minJudgedPoints = 5;
     // The bytes are read as one block of a byte mask, which the slack after a
     // record allows for one of 32 bytes or more (the bytes after its end
-    // masked off). A record of fewer bytes has a few fields at most and is
-    // judged not to.
+    // masked off).
     static_assert(judgedBytes == 64 && judgedBytes <= 2 * recordSlack);
     if (record.size() + recordSlack < judgedBytes)
         return false;
@@ -376,7 +381,7 @@ bool mostlyShortDecimals(std::string_view record)
         : (std::uint64_t { 1 } << record.size()) - 1;
     const unsigned fields = countBits(byteMask<','>(record.data()) & inRecord);
     const unsigned points = countBits(byteMask<'.'>(record.data()) & inRecord);
-    return points >= minJudgedDecimals && 2 * points >= fields;
+    return points >= minJudgedPoints && 2 * points >= fields;
 }
 
 void codeLine(std::string_view record, LineCursor& out)

@@ -4,11 +4,11 @@
 // -9.071283832200887218e+02, each perhaps followed by a carriage return)
 // without a library call: the parts and the sign of a field code straight from
 // the text. Two readers: readShortNumber for numbers of up to twelve
-// characters, all that %g writes and the commonest numbers after pixel values,
+// characters without an exponent, the commonest numbers after pixel values,
 // and readNumber for the longer ones, with or without an exponent.
 //
 // Each reader is written once, on top of kernels that come in two forms with
-// one contract: vector comparisons where the processor has them (SSE2, on
+// one contract: vector instructions where the processor has them (SSE2, on
 // every x86-64 processor), plain integer arithmetic everywhere. The choice
 // between them is one line each (classify16, RunsFastest, ShortFastest); both
 // forms are compiled on x86-64, and the tests and fuzz targets hold each one
@@ -19,6 +19,7 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "recordloop/recordloop.h"
@@ -119,6 +120,29 @@ ByteClasses classifyField(const char* bytes, std::size_t size)
 inline constexpr unsigned integerCodeWidth = 4;
 inline constexpr unsigned fractionCodeWidth = 11;
 
+// Where a double keeps the exponent of its value: in the bits above its
+// mantissa, plus a bias. A double holds any 32-bit value exactly, so for one
+// that is not zero the exponent is the index of its highest set bit.
+static_assert(std::numeric_limits<double>::is_iec559);
+inline constexpr unsigned doubleMantissaBits = 52;
+inline constexpr unsigned doubleExponentBias = 1023;
+
+// The index of the highest set bit of value, 0 for 0 too (without
+// std::bit_width's test for zero). Unless the compiler may use lzcnt, x86's
+// instruction for it is bsr, which AMD's processors run many times slower;
+// there the index is read from the exponent of value as a double.
+constexpr unsigned highestBit(std::uint32_t value)
+{
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__LZCNT__)
+    const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(value | 1));
+    return static_cast<unsigned>(bits >> doubleMantissaBits) - doubleExponentBias;
+#elif defined(__GNUC__)
+    return 31 ^ static_cast<unsigned>(__builtin_clz(value | 1));
+#else
+    return static_cast<unsigned>(std::bit_width(value | 1)) - 1;
+#endif
+}
+
 // How far a value whose highest set bit is bit top reaches beyond width bits.
 // (Looked up: fewer instructions than the difference and its clamp at zero.)
 template <unsigned width>
@@ -129,9 +153,9 @@ inline constexpr std::array<std::uint8_t, 32> excessOfHighestBit = [] {
     return excess;
 }();
 
-// The leading width bits of value (all of it when it has no more): what
-// picks a part's entry of its digit table, since its aligned digits show only
-// those.
+// The leading width bits of value (all of it when it has no more), that is
+// value >> max(0, highestBit(value) - (width - 1)): what picks a part's entry
+// of its digit table, since its aligned digits show only those.
 template <unsigned width> std::uint32_t leadingBits(std::uint32_t value)
 {
     return value >> excessOfHighestBit<width>[highestBit(value)];
@@ -139,10 +163,10 @@ template <unsigned width> std::uint32_t leadingBits(std::uint32_t value)
 
 // What a field code needs of a number: its sign as strtod reads it, whether it
 // has a point, and the two parts as atoi reads them (saturated to the int
-// range), each with its leading bits for the code (leadingBits', found for
-// less by a reader that has the parts in a vector). The integer part is
-// negative only for a text such as -0.0 or -1e-400, whose minus sign does not
-// make the value below zero and so stays in the integer text.
+// range), each with its leading bits for the code (as leadingBits gives them;
+// a reader that has the parts in a vector finds them there). The integer
+// part is negative only for a text such as -0.0 or -1e-400, whose minus sign
+// does not make the value below zero and so stays in the integer text.
 struct NumberReading {
     bool negative = false;
     bool hasPoint = false;
@@ -168,9 +192,9 @@ constexpr std::uint32_t eightDigitsValue(std::uint64_t word)
     return static_cast<std::uint32_t>(word);
 }
 
-// The last count bytes of a word, for a count from 0 to 8 (looked up: fewer
-// instructions than two shifts and their guard).
-constexpr std::array<std::uint64_t, 9> lastBytes = [] {
+// The last count bytes of a word in text order, for a count from 0 to 8
+// (looked up: fewer instructions than two shifts and their guard).
+constexpr std::array<std::uint64_t, 9> lastBytesOfWord = [] {
     std::array<std::uint64_t, 9> masks {};
     for (unsigned count = 1; count < masks.size(); ++count)
         masks[count] = masks[count - 1] >> 8 | std::uint64_t { 0xFF } << 56;
@@ -181,12 +205,12 @@ constexpr std::array<std::uint64_t, 9> lastBytes = [] {
 // the eight bytes that end at end, those before begin made "0".
 inline std::uint32_t shortRunValue(const char* text, unsigned begin, unsigned end)
 {
-    const std::uint64_t inRun = lastBytes[end - begin];
+    const std::uint64_t inRun = lastBytesOfWord[end - begin];
     return eightDigitsValue((wordAt(text + end - 8) & inRun) | (everyByte('0') & ~inRun));
 }
 
 // The values of two runs of at most eight digits each, [begin1, end1) and
-// [begin2, end2) of text: what both number readers need of a form.
+// [begin2, end2) of text: what the number reader needs of a form.
 struct TwoRuns {
     std::uint32_t first;
     std::uint32_t second;
@@ -213,6 +237,8 @@ inline TwoRuns lowestLanes(__m128i lanes)
 // Both at once in the two halves of a vector: the eight bytes that end at each
 // run's end, those before it cleared, then digits combined in pairs, fours and
 // eights (by a multiplication and two multiply-adds of neighbouring lanes).
+// On numbers as numpy writes them, where every field has two such runs, the
+// whole run is a little faster than with the plain form.
 struct RunsByVectors {
     static TwoRuns values(
         const char* text, unsigned begin1, unsigned end1, unsigned begin2, unsigned end2)
@@ -221,8 +247,8 @@ struct RunsByVectors {
             = [](const void* bytes) { return _mm_loadl_epi64(static_cast<const __m128i*>(bytes)); };
         const __m128i runs
             = _mm_unpacklo_epi64(eightBytes(text + end1 - 8), eightBytes(text + end2 - 8));
-        const __m128i inRuns = _mm_unpacklo_epi64(
-            eightBytes(&lastBytes[end1 - begin1]), eightBytes(&lastBytes[end2 - begin2]));
+        const __m128i inRuns = _mm_unpacklo_epi64(eightBytes(&lastBytesOfWord[end1 - begin1]),
+            eightBytes(&lastBytesOfWord[end2 - begin2]));
         const __m128i digits = _mm_and_si128(_mm_sub_epi8(runs, _mm_set1_epi8('0')), inRuns);
         // Pairs: the first digit of each 16-bit lane ten times, plus the second.
         const __m128i pairs = _mm_add_epi16(
@@ -351,12 +377,11 @@ template <typename Runs = RunsFastest>
     return true;
 }
 
-// Short numbers: decimals and integers of up to twelve characters, such as
-// -12.625, 7.5, -0.00141987 and 8.33121e-05, the commonest numbers after pixel
-// values. Such a number's exponent, if any, is too small to take it to zero,
-// and its parts are read without any branch on where the sign, the point and
-// the digits fall: one road for the long and the short ones, which files mix
-// at random.
+// Short numbers: decimals and integers of up to twelve characters without an
+// exponent, such as -12.625, 7.5, -7 and -0.00141987, the commonest numbers
+// after pixel values. Their parts are read without any branch on where the
+// sign, the point and the digits fall: one road for the long and the short
+// ones, which files mix at random.
 
 // %g, the commonest tool form with short fields, writes at most twelve
 // characters (-1.23457e-05, -0.000123457); the longer numbers that tools write
@@ -373,9 +398,6 @@ inline constexpr unsigned maxShortPartDigits = 9;
 // Without a point, at most four characters after a minus sign: the whole text
 // is then the integer code, with no cut to make.
 inline constexpr unsigned maxShortTextSize = 4;
-// An exponent of at most four characters, its mark included: at most 99 below
-// zero (e-99), so that no value of twelve characters underflows.
-inline constexpr unsigned maxShortExponentSize = 4;
 
 // The digits and points among a field's first sixteen bytes, bit i for byte i.
 struct ShortScan {
@@ -391,25 +413,45 @@ struct ShortParts {
     std::uint32_t fractionLeadingBits;
 };
 
-// What the short-number reader and its forms look up for a number whose
-// mantissa has size bytes with its point at byte point (or none, at size):
-// whether a part has more digits than the reader takes (or, without a point,
-// the text more characters), bit 0 without a minus sign before it, bit 1 with
-// one; and for the vector form, what each byte's digit is worth in its
-// part, 10^j for the digit j places before the part's end, zero elsewhere.
+// What the short-number reader looks up for a number of size bytes with its
+// point at byte point (at size when there is none). The vector form reads
+// both parts with one multiply-add: each byte's digit (0 for the minus sign
+// and the point) times its weight, summed in neighbouring pairs.
 //
-// The vector form multiplies each digit's 16-bit lane by a 16-bit weight and
-// adds neighbouring lanes in pairs. 10^j for j of 5 and more is beyond 16
-// bits, so it weighs the digit times 3125 instead (which still fits, and is
-// the same for every layout: it is computed while the layout is found) by
-// 10^j / 3125, 32 to 32000; such a digit comes six places or more before the
-// end of a field of at most twelve bytes, so among its first eight. And both
-// parts share the weights: a pair of neighbouring bytes never holds digits of
-// both, which the point keeps apart, so the pairs of the integer part are
-// told apart afterwards, those before the point (integerPairs, all bits set
-// for each of them). (Whole cache lines, so that a layout is never split
-// across two; in rows of 16 by size, which is known early, so that once the
-// point is found the layout is a shift and an add away.)
+//   weights        what each byte's digit is worth in its part, 10^j for the
+//                  digit j places before the part's end, 0 elsewhere (a minus
+//                  sign is weighed as a digit, but its digit is 0); only up to
+//                  10^4, since a weight has 16 bits;
+//   scaledWeights  for a digit worth 10^5 to 10^8: its worth divided by
+//                  shortDigitScale (32 to 32000), to be multiplied by the
+//                  digit times shortDigitScale (a multiplication that is the
+//                  same for every layout, so it runs while the layout is
+//                  found); such a digit lies six places or more before the
+//                  end of a field of at most twelve bytes, so among its first
+//                  eight;
+//   integerPairs   all bits set for the pairs of bytes (0 and 1, 2 and 3, ...)
+//                  before the point: the pairs of the integer part. A pair
+//                  never holds digits of both parts, which the point keeps
+//                  apart, so one set of weights serves both;
+//   partsTooLong   bit 0 set when a part has more digits than the reader takes
+//                  (or, without a point, the text more characters), counted
+//                  without a minus sign; bit 1, with one.
+//
+// For -12.625 (size 7, point 3):
+//
+//   byte           -   1   2   .   6   2   5
+//   weights      100  10   1   0 100  10   1   0 ...
+//   digits         0   1   2   0   6   2   5   0 ...
+//   pair sums        10       2     620       5
+//   integerPairs     -1      -1       0       0
+//
+// so the integer part is 10 + 2 = 12, the sum of all pairs 637, and the
+// fraction their difference, 625. In -0.000276316 the 2 is worth 10^5: its
+// scaled weight is 32, and 2 * 3125 * 32 = 200000.
+//
+// (Whole cache lines, so that a layout is never split across two; in rows of
+// 16 by size, which is known early, so that once the point is found the
+// layout is a shift and an add away.)
 inline constexpr std::int16_t shortDigitScale = 3125;
 static_assert(maxShortSize - 6 < 8);
 struct alignas(64) ShortLayout {
@@ -454,10 +496,9 @@ inline constexpr auto shortLayouts = [] {
 }();
 
 // What the short-number reader needs of a form: scan, which classifies the
-// sixteen bytes at text; exponents, which finds the exponent marks among them;
-// and parts, the parts of a number whose integer digits are [minus, point)
-// and whose fraction digits are [point + 1, size) (empty without a point),
-// each of at most maxShortPartDigits.
+// sixteen bytes at text, and parts, the parts of a number whose integer digits
+// are [minus, point) and whose fraction digits are [point + 1, size) (empty
+// without a point), each of at most maxShortPartDigits.
 
 // The plain form: sixteen bytes with plain integer arithmetic, and each part
 // read as the number reader reads a long one.
@@ -467,7 +508,6 @@ struct ShortByWords {
         const ByteClasses classes = classify16ByWords(text);
         return { classes.digits, classes.points };
     }
-    static std::uint32_t exponents(const char* text) { return classify16ByWords(text).exponents; }
     static ShortParts parts(const char* text, unsigned minus, unsigned point, unsigned size)
     {
         const std::uint32_t integer = partValue(text, minus, point, INT_MAX);
@@ -484,37 +524,44 @@ struct LeadingBitsOfParts {
     std::uint32_t fraction;
 };
 
-// The leading bits of two parts below 2^31 at once, as leadingBits finds them:
-// integerCodeWidth of the part in the lowest 32-bit lane, fractionCodeWidth of
-// the one in the next. Each part becomes a double, m times 2^top with m in
-// [1, 2); where top is above width - 1, lowering it to that divides the value
-// by 2^(top + 1 - width) exactly, and truncating it back to an integer drops
-// the bits below the point. (No trip through the integer registers and back,
-// and no table: 3 % off the time of a short decimal.)
+// leadingBits of two parts below 2^31 at once, integerCodeWidth of the part
+// in the lowest 32-bit lane and fractionCodeWidth of the one in the next:
+// each part >> max(0, exponent - (width - 1)), where exponent is the exponent
+// of the part as a double (its highest set bit). Where the exponent is above
+// width - 1, lowering it to that divides the value by 2^(exponent - (width -
+// 1)) exactly, and truncating it back to an integer drops the bits below the
+// point. So 625 (1.22 times 2^9) keeps its exponent at width 11 and stays
+// 625; 5000 (1.22 times 2^12) has its exponent lowered by 2 to 10 and becomes
+// 1250, 5000 >> 2. (No trip through the integer registers and back, and no
+// table.)
 inline LeadingBitsOfParts leadingBitsOfParts(__m128i parts)
 {
-    // Each double's exponent lies in its top 16 bits, above 4 mantissa bits.
+    // Each double's exponent lies in its top 16-bit lane, above its 4 highest
+    // mantissa bits: (bias + exponent) << 4 | mantissa bits. A saturating
+    // subtraction of (bias + width - 1) << 4 leaves the excess (or 0) above
+    // them, which the mask keeps.
     constexpr unsigned exponentShift = doubleMantissaBits - 48;
     const auto highestExponent = [](unsigned width) {
         return static_cast<short>((doubleExponentBias + width - 1) << exponentShift);
     };
     constexpr auto exponentMask = static_cast<short>(0xFFFFU << exponentShift);
-    const __m128i highest = _mm_set_epi16(
-        highestExponent(fractionCodeWidth), 0, 0, 0, highestExponent(integerCodeWidth), 0, 0, 0);
-    const __m128i inExponents = _mm_set_epi16(exponentMask, 0, 0, 0, exponentMask, 0, 0, 0);
+    // The 16-bit lanes of the two doubles in memory order: the integer part's
+    // in lanes 0 to 3, the fraction's in lanes 4 to 7.
+    const __m128i highest = _mm_setr_epi16(
+        0, 0, 0, highestExponent(integerCodeWidth), 0, 0, 0, highestExponent(fractionCodeWidth));
+    const __m128i inExponents = _mm_setr_epi16(0, 0, 0, exponentMask, 0, 0, 0, exponentMask);
     const __m128i doubles = _mm_castpd_si128(_mm_cvtepi32_pd(parts));
     const __m128i excess = _mm_and_si128(_mm_subs_epu16(doubles, highest), inExponents);
     const __m128i leading = _mm_cvttpd_epi32(_mm_castsi128_pd(_mm_sub_epi16(doubles, excess)));
-    // (Both are below 2^11, so the second is one 16-bit word.)
+    // (Both are below 2^11, so the second is one 16-bit lane.)
     static_assert(fractionCodeWidth <= 16);
     return { static_cast<std::uint32_t>(_mm_cvtsi128_si32(leading)),
         static_cast<std::uint32_t>(_mm_extract_epi16(leading, 2)) };
 }
 
-// The vector form: the sixteen bytes compared at once, and the digits' values
-// widened to 16 bits, weighed and summed in pairs (one instruction), then the
-// pairs summed. (Only the digits' places have weights.) The leading bits are
-// found where the parts are.
+// The vector form: the sixteen bytes compared at once, and the digits weighed
+// by the layout (above) and summed where they are; the leading bits are found
+// there too.
 struct ShortByVectors {
     static __m128i bytes(const char* text)
     {
@@ -528,31 +575,32 @@ struct ShortByVectors {
         return { static_cast<std::uint32_t>(_mm_movemask_epi8(digits)),
             static_cast<std::uint32_t>(_mm_movemask_epi8(points)) };
     }
-    static std::uint32_t exponents(const char* text)
-    {
-        return static_cast<std::uint32_t>(_mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_or_si128(bytes(text), _mm_set1_epi8(0x20)), _mm_set1_epi8('e'))));
-    }
     static ShortParts parts(const char* text, unsigned /*minus*/, unsigned point, unsigned size)
     {
-        // (Bytes below "0", such as the minus sign, are worth 0: the
-        // subtraction saturates.)
-        const __m128i values = _mm_subs_epu8(bytes(text), _mm_set1_epi8('0'));
-        const __m128i low = _mm_unpacklo_epi8(values, _mm_setzero_si128());
-        const __m128i high = _mm_unpackhi_epi8(values, _mm_setzero_si128());
-        const __m128i lowScaled = _mm_mullo_epi16(low, _mm_set1_epi16(shortDigitScale));
         const ShortLayout& layout = shortLayouts[size][point];
         const auto lanes = [](const auto& array, unsigned offset) {
             return _mm_load_si128(reinterpret_cast<const __m128i*>(array.data() + offset));
         };
-        const __m128i lowPairs = _mm_add_epi32(_mm_madd_epi16(low, lanes(layout.weights, 0)),
-            _mm_madd_epi16(lowScaled, lanes(layout.scaledWeights, 0)));
-        const __m128i highPairs = _mm_madd_epi16(high, lanes(layout.weights, 8));
+        // Each byte's digit in a 16-bit lane, bytes 0 to 7 and 8 to 15 (bytes
+        // below "0", such as the minus sign, are 0: the subtraction saturates),
+        // and those of bytes 0 to 7 times shortDigitScale.
+        const __m128i digits = _mm_subs_epu8(bytes(text), _mm_set1_epi8('0'));
+        const __m128i digits0to7 = _mm_unpacklo_epi8(digits, _mm_setzero_si128());
+        const __m128i digits8to15 = _mm_unpackhi_epi8(digits, _mm_setzero_si128());
+        const __m128i scaled0to7 = _mm_mullo_epi16(digits0to7, _mm_set1_epi16(shortDigitScale));
+        // 32-bit lane i: the weighed digits of bytes 2i and 2i + 1 (of pairs 0
+        // to 3, then 4 to 7), and those of them that are in the integer part.
+        const __m128i pairs0to3
+            = _mm_add_epi32(_mm_madd_epi16(digits0to7, lanes(layout.weights, 0)),
+                _mm_madd_epi16(scaled0to7, lanes(layout.scaledWeights, 0)));
+        const __m128i pairs4to7 = _mm_madd_epi16(digits8to15, lanes(layout.weights, 8));
         const __m128i integerPairs
-            = _mm_add_epi32(_mm_and_si128(lowPairs, lanes(layout.integerPairs, 0)),
-                _mm_and_si128(highPairs, lanes(layout.integerPairs, 4)));
-        const __m128i allPairs = _mm_add_epi32(lowPairs, highPairs);
-        // The integer part and both parts, then the fraction part as the difference.
+            = _mm_add_epi32(_mm_and_si128(pairs0to3, lanes(layout.integerPairs, 0)),
+                _mm_and_si128(pairs4to7, lanes(layout.integerPairs, 4)));
+        const __m128i allPairs = _mm_add_epi32(pairs0to3, pairs4to7);
+        // Summed across: lanes integer, all, integer, all of pairs (0 and 2, 1
+        // and 3), then the integer part and all in lanes 0 and 1, then the
+        // integer part and the fraction, all less the integer part.
         __m128i sums = _mm_add_epi32(
             _mm_unpacklo_epi32(integerPairs, allPairs), _mm_unpackhi_epi32(integerPairs, allPairs));
         sums = _mm_add_epi32(sums, _mm_unpackhi_epi64(sums, sums));
@@ -568,23 +616,14 @@ using ShortFastest = ShortByVectors;
 using ShortFastest = ShortByWords;
 #endif
 
-// Where a short number's mantissa ends: with the field, in the form that
-// most files have; or earlier, at an exponent mark or a carriage return that
-// ends the field, in the form that the reader tries when the first declines.
-enum class MantissaEnd { atFieldEnd, early };
-
 // Reads a short number: a field of one to maxShortSize characters, an
-// optional minus sign, then the mantissa: digits with at most one point among
-// them, at most maxShortPartDigits on either side of it (without a point, at
-// most maxShortTextSize characters in the whole field after the minus sign).
-// In the early form, then optionally an exponent mark and anything but a
-// point, maxShortExponentSize characters in all, and optionally a carriage
-// return. (strtod reads a malformed exponent as none: the sign is then the
-// mantissa's as well.) Fills reading as readNumber does; returns false,
-// reading nothing, for any other field. Form is one of the forms above, and
-// scan its scan of the field; the field needs readNumber's readable bytes
-// around it.
-template <typename Form = ShortFastest, MantissaEnd mantissaEnd = MantissaEnd::atFieldEnd>
+// optional minus sign, then digits with at most one point among them, at most
+// maxShortPartDigits on either side of it (without a point, at most
+// maxShortTextSize characters in the whole field after the minus sign). Fills
+// reading as readNumber does; returns false, reading nothing, for any other
+// field. Form is one of the forms above, and scan its scan of the field; the
+// field needs readNumber's readable bytes around it.
+template <typename Form = ShortFastest>
 [[gnu::always_inline]] inline bool readShortNumber(
     std::string_view field, const ShortScan& scan, NumberReading& reading)
 {
@@ -593,29 +632,15 @@ template <typename Form = ShortFastest, MantissaEnd mantissaEnd = MantissaEnd::a
         return false;
     const char* const text = field.data();
     const unsigned minus = unsigned { text[0] == '-' };
-    unsigned end = size;
-    std::uint32_t unread = 0;
-    if constexpr (mantissaEnd == MantissaEnd::early) {
-        // The mantissa ends at the first exponent mark before a carriage
-        // return that ends the field.
-        const unsigned beforeReturn = size - unsigned { text[size - 1] == '\r' };
-        end = lowestBit(
-            (Form::exponents(text) & lowBits(beforeReturn)) | std::uint32_t { 1 } << beforeReturn);
-        const std::uint32_t points = scan.points & lowBits(size);
-        // A point after the mantissa would be the field's point, a longer
-        // exponent could underflow, and a text without a point is the code.
-        unread = (points >> end) | unsigned { beforeReturn - end > maxShortExponentSize }
-            | (unsigned { points == 0 } & unsigned { size - minus > maxShortTextSize });
-    }
-    const std::uint32_t inNumber = lowBits(end) & ~std::uint32_t { minus };
+    const std::uint32_t inNumber = lowBits(size) & ~std::uint32_t { minus };
     const std::uint32_t points = scan.points & inNumber;
-    if (((inNumber & ~scan.digits & ~points) | (points & (points - 1)) | unread) != 0)
+    if (((inNumber & ~scan.digits & ~points) | (points & (points - 1))) != 0)
         return false;
-    // (Without a point, the point's place is the mantissa's end.)
-    const unsigned point = lowestBit(points | std::uint32_t { 1 } << end);
-    if (shortLayouts[end][point].partsTooLong >> minus & 1)
+    // (Without a point, the point's place is the field's end.)
+    const unsigned point = lowestBit(points | std::uint32_t { 1 } << size);
+    if (shortLayouts[size][point].partsTooLong >> minus & 1)
         return false;
-    const ShortParts parts = Form::parts(text, minus, point, end);
+    const ShortParts parts = Form::parts(text, minus, point, size);
     // Every digit is read, so the value is zero exactly when both parts are,
     // and a part is zero exactly when its leading bits are (which the code
     // needs anyway).
@@ -631,10 +656,10 @@ template <typename Form = ShortFastest, MantissaEnd mantissaEnd = MantissaEnd::a
 }
 
 // The same, scanning the field itself with the same form.
-template <typename Form = ShortFastest, MantissaEnd mantissaEnd = MantissaEnd::atFieldEnd>
+template <typename Form = ShortFastest>
 bool scanShortNumber(std::string_view field, NumberReading& reading)
 {
-    return readShortNumber<Form, mantissaEnd>(field, Form::scan(field.data()), reading);
+    return readShortNumber<Form>(field, Form::scan(field.data()), reading);
 }
 
 } // namespace numberscan

@@ -8,7 +8,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 // The eight bytes at bytes as one word, byte i of the text in bits 8i to 8i+7.
 inline std::uint64_t wordAt(const char* bytes)
@@ -59,30 +58,6 @@ constexpr unsigned lowestBit(std::uint64_t mask)
     return static_cast<unsigned>(__builtin_ctzll(mask));
 #else
     return static_cast<unsigned>(std::countr_zero(mask));
-#endif
-}
-
-// Where a double keeps the exponent of its value: in the bits above its
-// mantissa, plus a bias. A double holds any 32-bit value exactly, so for one
-// that is not zero the exponent is the index of its highest set bit.
-static_assert(std::numeric_limits<double>::is_iec559);
-inline constexpr unsigned doubleMantissaBits = 52;
-inline constexpr unsigned doubleExponentBias = 1023;
-
-// The index of the highest set bit of value, 0 for 0 too (without
-// std::bit_width's test for zero). Unless the compiler may use lzcnt, x86's
-// instruction for it is bsr, which AMD's processors run many times slower
-// (on short decimals, about a tenth of all of fixcode's time); there the
-// index is read from the exponent of value as a double.
-constexpr unsigned highestBit(std::uint32_t value)
-{
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(__LZCNT__)
-    const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(value | 1));
-    return static_cast<unsigned>(bits >> doubleMantissaBits) - doubleExponentBias;
-#elif defined(__GNUC__)
-    return 31 ^ static_cast<unsigned>(__builtin_clz(value | 1));
-#else
-    return static_cast<unsigned>(std::bit_width(value | 1)) - 1;
 #endif
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixcode/numberscan.h"
@@ -223,20 +224,6 @@ TEST(EncodeField, EqualsPlainDefinitionOnRandomFields)
     }
 }
 
-// Where a sign, a point, an exponent and the digits fall in a short field:
-// every arrangement of a few such characters.
-TEST(EncodeField, EqualsPlainDefinitionOnEveryShortArrangement)
-{
-    const auto equalsDefinition = [](const std::string& field) {
-        const std::string code = codeOf(field);
-        const std::string expected = fieldCode(field);
-        EXPECT_EQ(code, expected) << '"' << field << '"';
-        return code == expected;
-    };
-    testsupport::forEveryArrangement("-.019", 8, equalsDefinition);
-    testsupport::forEveryArrangement("-.0e5", 6, equalsDefinition);
-}
-
 TEST(FixcodeRecord, EqualsFieldByFieldReference)
 {
     for (const LineBuilder line : { codeLine, recordLine<encodeField, endCodeRecord>,
@@ -245,11 +232,11 @@ TEST(FixcodeRecord, EqualsFieldByFieldReference)
             testsupport::firstMismatch(7, line, testsupport::referenceCodeLine), std::nullopt);
 }
 
-// Which records are taken for short decimals: judged on their first 64 bytes,
-// never on what follows a shorter one.
-TEST(MostlyShortDecimals, JudgesTheFirstBytesOfARecord)
+// Which records are taken for short decimals. Either way a record's codes are
+// the same (above); what must hold is that the judge reads no byte after a
+// record's end and does not judge a record too short to read a block of.
+TEST(MostlyShortDecimals, JudgesOnlyTheRecordItself)
 {
-    const std::string integers(64, '1');
     const struct {
         std::string record;
         bool shortDecimals;
@@ -257,13 +244,8 @@ TEST(MostlyShortDecimals, JudgesTheFirstBytesOfARecord)
         { "0,12,255,3,0,17,8,91,200,4,4,0,13,77,1,0,250,19,6,7,10,33", false },
         { "1,-7.586,2.57,-67.405,49,11.11,17.495,6.1,6.58,-18,47,-11.83,3.8", true },
         { "3,-5.29458,0.000123457,1.5e-05\r,12.5,-0.5,7.25,0,-3.75", true },
-        // (Four points: the fields are too long to be short numbers.)
-        { "0,-0.287717569673587,-0.0818271523651857,0.00400705612389399,0,-0.0014198", false },
-        // (Five points, but in fewer than half of the fields.)
-        { "1,2,3,4,5,6,7,1.5,2.5,3.5,4.5,5.5", false },
-        { "1,2,3,4,5,16,1.5,2.5,3.5,4.5,5.5", true },
-        { integers + ",1.5,2.5,3.5,4.5,5.5,6.5", false },
-        // (Shorter than 32 bytes: a few fields, not judged.)
+        { "0,-9.071283832200887218e+02,5.555555555555555802e-01,-1.0e+00", false },
+        // (Fewer than 32 bytes: a few fields, not judged.)
         { "1,1.5,2.5,3.5,4.5,5.5,6.5", false },
     };
     for (const auto& row : rows) {
@@ -279,6 +261,80 @@ TEST(MostlyShortDecimals, JudgesTheFirstBytesOfARecord)
 }
 
 using testsupport::fastCode;
+using testsupport::FieldPath;
+using testsupport::NumberReader;
+
+// Every path through every form writes the definition's code for a field it
+// takes; encodeDigits takes exactly the fields of up to four digits,
+// encodeShortNumber exactly those its reader reads, and encodeAnyField every
+// field; the forms of each reader read alike, and the two readers too where
+// both read a field.
+void expectEveryPathAgrees(const std::string& field)
+{
+    SCOPED_TRACE('"' + field + '"');
+    const std::string expected = fieldCode(field);
+    for (const FieldPath& path : testsupport::fieldPaths) {
+        const auto code = fastCode(field, path.encode);
+        if (code) {
+            EXPECT_EQ(*code, expected) << path.name;
+        }
+        if (path.encode == encodeDigits) {
+            const bool digits
+                = field.size() <= 4 && field.find_first_not_of("0123456789") == std::string::npos;
+            EXPECT_EQ(code.has_value(), digits) << path.name;
+        } else if (path.encode == encodeShortNumber) {
+            EXPECT_EQ(code.has_value(), readingOf(testsupport::shortReaders[0], field).has_value())
+                << path.name;
+        } else if (path.encode == encodeAnyField) {
+            EXPECT_TRUE(code.has_value()) << path.name;
+        }
+    }
+    std::optional<std::optional<numberscan::NumberReading>> readings[2];
+    for (const auto& [forms, reading] : { std::pair { &testsupport::shortReaders, &readings[0] },
+             std::pair { &testsupport::numberReaders, &readings[1] } }) {
+        for (const NumberReader& form : *forms) {
+            const auto read = readingOf(form, field);
+            if (!reading->has_value())
+                *reading = read;
+            EXPECT_EQ(read, **reading) << form.name << " against " << (*forms)[0].name;
+        }
+    }
+    if (*readings[0] && *readings[1]) {
+        EXPECT_EQ(*readings[0], *readings[1]) << "the short and the general reader";
+    }
+}
+
+// Where a sign, a point, an exponent, a carriage return and the digits fall
+// in a short field: every arrangement of a few such characters (and of bytes
+// around the digits, for encodeDigits) through every path and form.
+struct Arrangements {
+    const char* name;
+    std::string_view alphabet;
+    std::size_t maxSize;
+};
+
+class EveryPath : public testing::TestWithParam<Arrangements> { };
+
+std::string nameOf(const testing::TestParamInfo<Arrangements>& row) { return row.param.name; }
+
+TEST_P(EveryPath, AgreesOnEveryShortArrangement)
+{
+    testsupport::forEveryArrangement(
+        GetParam().alphabet, GetParam().maxSize, [](const std::string& field) {
+            expectEveryPathAgrees(field);
+            EXPECT_EQ(codeOf(field), fieldCode(field)) << '"' << field << '"';
+            return !testing::Test::HasFailure();
+        });
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrangements, EveryPath,
+    testing::Values(
+        // name          alphabet        longest
+        Arrangements { "decimals", "-.019", 8 }, Arrangements { "shortNumbers", "-.09", 8 },
+        Arrangements { "exponents", "-.0e5", 6 }, Arrangements { "signedExponents", "-.9e+\r", 7 },
+        Arrangements { "numberTails", "-.0e+7\r", 5 },
+        Arrangements { "aroundDigits", "09/:-a\x80", 5 }),
+    nameOf);
 
 // The general path takes every field, and writes the definition's code.
 TEST(EncodeAnyField, EqualsPlainDefinitionOnRandomFields)
@@ -292,20 +348,6 @@ TEST(EncodeAnyField, EqualsPlainDefinitionOnRandomFields)
         ASSERT_TRUE(code.has_value());
         ASSERT_EQ(*code, fieldCode(field)) << '"' << field << '"';
     }
-}
-
-TEST(EncodeDigits, TakesUpToFourDigitsAndWritesTheirCode)
-{
-    testsupport::forEveryArrangement("09/:-a\x80", 5, [](const std::string& field) {
-        const auto code = fastCode(field, encodeDigits);
-        const bool digits
-            = field.size() <= 4 && field.find_first_not_of("0123456789") == std::string::npos;
-        EXPECT_EQ(code.has_value(), digits) << '"' << field << '"';
-        if (code) {
-            EXPECT_EQ(*code, fieldCode(field)) << '"' << field << '"';
-        }
-        return !testing::Test::HasFailure();
-    });
 }
 
 // The byte classes, one byte at a time: what each classification form must give.
@@ -323,37 +365,25 @@ ByteClasses classesOneByOne(const char* bytes)
     return classes;
 }
 
-struct Classifier {
-    const char* name;
-    ByteClasses (*classify16)(const char*);
-    ByteClasses (*classifyField)(const char*, std::size_t);
-};
-
-// Every form this build has: the vector form where the processor has one.
-const std::vector<Classifier> classifiers = {
-    { "words", numberscan::classify16ByWords,
-        numberscan::classifyField<numberscan::classify16ByWords> },
-#if defined(__SSE2__)
-    { "vectors", numberscan::classify16ByVectors,
-        numberscan::classifyField<numberscan::classify16ByVectors> },
-#endif
-};
-
-// The classes of a whole field, through one form.
-ByteClasses classesOf(const Classifier& form, std::string_view field)
-{
-    return form.classifyField(field.data(), field.size());
-}
-
 TEST(ClassifyBytes, EveryFormEqualsTheBytewiseDefinition)
 {
+    // Every form this build has: the vector form where the processor has one.
+    const struct {
+        const char* name;
+        ByteClasses (*classify16)(const char*);
+    } forms[]
+        = { { "words", numberscan::classify16ByWords },
+#if defined(__SSE2__)
+              { "vectors", numberscan::classify16ByVectors },
+#endif
+          };
     std::mt19937 random(77);
     std::array<char, 16> block {};
     for (int n = 0; n < 20000; ++n) {
         for (char& c : block)
             c = random() % 2 == 0 ? "0123456789.eE-+"[random() % 15] : static_cast<char>(random());
         const ByteClasses expected = classesOneByOne(block.data());
-        for (const Classifier& form : classifiers) {
+        for (const auto& form : forms) {
             SCOPED_TRACE(form.name);
             const ByteClasses classes = form.classify16(block.data());
             ASSERT_EQ(classes.digits, expected.digits);
@@ -422,52 +452,31 @@ TEST(EncodeNumber, EveryFormEqualsPlainDefinitionOnWhatToolsWrite)
     std::size_t taken = 0;
     const std::vector<std::string> numbers = toolNumbers();
     for (const std::string& number : numbers) {
-        for (const Classifier& form : classifiers) {
-            const auto code = fastCode(number, [&](std::string_view field, char* out) {
-                return encodeNumber(field, classesOf(form, field), out);
-            });
+        for (const FieldPath& path : testsupport::numberPaths) {
+            const auto code = fastCode(number, path.encode);
             if (code) {
                 ++taken;
-                ASSERT_EQ(*code, fieldCode(number)) << form.name << " on \"" << number << '"';
+                ASSERT_EQ(*code, fieldCode(number)) << path.name << " on \"" << number << '"';
             }
         }
     }
     // Nearly all of them take the fast path: only long fields and the edge of
     // underflow may not.
-    EXPECT_GT(taken, numbers.size() * classifiers.size() * 95 / 100);
+    EXPECT_GT(taken, numbers.size() * testsupport::numberPaths.size() * 95 / 100);
 }
 
 TEST(EncodeNumber, TakesEveryNumberOfTheFormsThatToolsWrite)
 {
     for (const char* field :
         { "-9.071283832200887218e+02", "-0.7234619273645123", "-0.723461927364512", "-5.29458\r",
-            "1.5e-05", "-1e-05\r", "12", "-7", "0", "", "1.5E+300", "-12.625" }) {
+            "1.5e-05", "-1e-05\r", "8.33121e-05", "12", "-7", "0", "", "1.5E+300", "-12.625" }) {
         SCOPED_TRACE(field);
-        for (const Classifier& form : classifiers) {
-            SCOPED_TRACE(form.name);
-            const auto code = fastCode(field, [&](std::string_view text, char* out) {
-                return encodeNumber(text, classesOf(form, text), out);
-            });
+        for (const FieldPath& path : testsupport::numberPaths) {
+            SCOPED_TRACE(path.name);
+            const auto code = fastCode(field, path.encode);
             ASSERT_TRUE(code.has_value());
             EXPECT_EQ(*code, fieldCode(field));
         }
-    }
-}
-
-// Short fields of every shape, through each form by name.
-TEST(EncodeNumber, EveryFormEqualsPlainDefinitionOnEveryShortArrangement)
-{
-    for (const Classifier& form : classifiers) {
-        SCOPED_TRACE(form.name);
-        testsupport::forEveryArrangement("-.0e+7\r", 5, [&](const std::string& number) {
-            const auto code = fastCode(number, [&](std::string_view field, char* out) {
-                return encodeNumber(field, classesOf(form, field), out);
-            });
-            if (code) {
-                EXPECT_EQ(*code, fieldCode(number)) << '"' << number << '"';
-            }
-            return !testing::Test::HasFailure();
-        });
     }
 }
 
@@ -483,31 +492,41 @@ TEST(EncodeNumber, PartsOfEveryWidthEqualTheDefinition)
             numbers.push_back(std::string(sign) + std::to_string(value % 1000000000) + "."
                 + std::to_string(value));
     for (const std::string& number : numbers) {
-        for (const Classifier& form : classifiers) {
-            const auto code = fastCode(number, [&](std::string_view field, char* out) {
-                return encodeNumber(field, classesOf(form, field), out);
-            });
+        for (const FieldPath& path : testsupport::numberPaths) {
+            const auto code = fastCode(number, path.encode);
             ASSERT_TRUE(code.has_value()) << number;
-            ASSERT_EQ(*code, fieldCode(number)) << form.name << " on \"" << number << '"';
+            ASSERT_EQ(*code, fieldCode(number)) << path.name << " on \"" << number << '"';
         }
     }
 }
 
-// The leading bits of a part, by every form, wherever a form may slip: on
-// either side of every power of two, with all bits below the top set, and at
-// the ends of the range each form takes.
-TEST(LeadingBits, AreTheBitsDownToTheCodeWidth)
+// The values around every power of two, with all bits below the top set, and
+// the ends of the range: where a form that finds bits may slip.
+std::vector<std::uint32_t> aroundPowersOfTwo()
 {
     std::vector<std::uint32_t> values { 0, 1, 2, 3, 0x7FFFFFFFU, 0x80000000U, 0xFFFFFFFFU };
     for (unsigned bit = 1; bit < 32; ++bit) {
         const std::uint32_t power = std::uint32_t { 1 } << bit;
         values.insert(values.end(), { power - 1, power, power + 1, power | (power - 1) });
     }
+    return values;
+}
+
+TEST(HighestBit, IsTheBitWidthLessOne)
+{
+    for (const std::uint32_t value : aroundPowersOfTwo())
+        EXPECT_EQ(numberscan::highestBit(value), value == 0 ? 0 : std::bit_width(value) - 1)
+            << value;
+}
+
+// The leading bits of a part, by every form.
+TEST(LeadingBits, AreTheBitsDownToTheCodeWidth)
+{
     const auto expected = [](std::uint32_t value, unsigned width) {
         const auto length = static_cast<unsigned>(std::bit_width(value));
         return length > width ? value >> (length - width) : value;
     };
-    for (const std::uint32_t value : values) {
+    for (const std::uint32_t value : aroundPowersOfTwo()) {
         using numberscan::fractionCodeWidth;
         using numberscan::integerCodeWidth;
         EXPECT_EQ(numberscan::leadingBits<integerCodeWidth>(value), expected(value, 4)) << value;
@@ -530,62 +549,10 @@ TEST(LeadingBits, AreTheBitsDownToTheCodeWidth)
     }
 }
 
-// What a reader makes of a field: its reading, or nothing when it declines.
-template <typename Read>
-std::optional<numberscan::NumberReading> readingOf(const std::string& field, Read read)
-{
-    const testsupport::SlackedText text(field);
-    numberscan::NumberReading reading;
-    if (!read(text.view(), reading))
-        return std::nullopt;
-    return reading;
-}
-
-// Both forms of the short-number reader, in the form of mantissa end given,
-// read a field alike, the fast path that uses it writes the definition's
-// code, and the general number reader reads alike whatever both take.
-template <numberscan::MantissaEnd mantissaEnd, typename Encode>
-void expectShortReaderAgrees(const std::string& field, Encode encode)
-{
-    using numberscan::scanShortNumber;
-    const auto byWords = readingOf(field, scanShortNumber<numberscan::ShortByWords, mantissaEnd>);
-#if defined(__SSE2__)
-    const auto byVectors
-        = readingOf(field, scanShortNumber<numberscan::ShortByVectors, mantissaEnd>);
-    EXPECT_EQ(byWords, byVectors) << '"' << field << '"';
-#endif
-    const auto code = fastCode(field, encode);
-    EXPECT_EQ(code.has_value(), byWords.has_value()) << '"' << field << '"';
-    if (code) {
-        EXPECT_EQ(*code, fieldCode(field)) << '"' << field << '"';
-        const auto general = readingOf(field, [](std::string_view view, auto& reading) {
-            return numberscan::readNumber(
-                view, numberscan::classifyField(view.data(), view.size()), reading);
-        });
-        EXPECT_TRUE(!general || general == byWords) << '"' << field << '"';
-    }
-}
-
-void expectShortReadersAgree(const std::string& field)
-{
-    expectShortReaderAgrees<numberscan::MantissaEnd::atFieldEnd>(field, encodeShortNumber);
-    expectShortReaderAgrees<numberscan::MantissaEnd::early>(field, encodeShortNumberWithTail);
-}
-
-TEST(ShortNumber, EveryFormReadsAlikeOnEveryShortArrangement)
-{
-    const auto agree = [](const std::string& field) {
-        expectShortReadersAgree(field);
-        return !testing::Test::HasFailure();
-    };
-    testsupport::forEveryArrangement("-.09", 8, agree);
-    testsupport::forEveryArrangement("-.9e+\r", 7, agree);
-}
-
-// Longer fields, up to one character beyond the reader's limit: every number
-// of digits on either side of the point (around the nine a part may have),
-// with and without a minus sign, of random digits that are often zeros, and
-// with each of the tails that may follow a mantissa.
+// Longer fields, up to one character beyond the short reader's limit: every
+// number of digits on either side of the point (around the nine a part may
+// have), with and without a minus sign, of random digits that are often
+// zeros, and with each of the tails that may follow a mantissa.
 TEST(ShortNumber, EveryFormReadsAlikeOnEveryLongerShape)
 {
     std::mt19937 random(16);
@@ -606,7 +573,7 @@ TEST(ShortNumber, EveryFormReadsAlikeOnEveryLongerShape)
                         for (const char* tail : { "", "e5", "e-05", "E+99", "e999", "e-100",
                                  "e-400", "\r", "e-05\r", "e.5", "e", "ee-" }) {
                             if (field.size() + std::strlen(tail) <= numberscan::maxShortSize + 1)
-                                expectShortReadersAgree(field + tail);
+                                expectEveryPathAgrees(field + tail);
                         }
                     }
                 }
@@ -615,24 +582,15 @@ TEST(ShortNumber, EveryFormReadsAlikeOnEveryLongerShape)
     }
 }
 
-// The number reader with one form of reading the parts.
-template <typename Runs>
-bool readNumberWith(std::string_view field, numberscan::NumberReading& reading)
-{
-    return numberscan::readNumber<Runs>(
-        field, numberscan::classifyField(field.data(), field.size()), reading);
-}
-
-// The number reader's two forms of reading the parts read alike.
-TEST(ReadNumber, EveryFormOfThePartsReadsAlike)
+// The number reader's forms read alike on what tools write, and decline only
+// long fields and the edge of underflow.
+TEST(ReadNumber, EveryFormReadsAlike)
 {
     for (const std::string& number : toolNumbers()) {
-        const auto byWords = readingOf(number, readNumberWith<numberscan::RunsByWords>);
-#if defined(__SSE2__)
-        const auto byVectors = readingOf(number, readNumberWith<numberscan::RunsByVectors>);
-        ASSERT_EQ(byWords, byVectors) << '"' << number << '"';
-#endif
-        ASSERT_TRUE(byWords.has_value() || number.size() > numberscan::maxNumberSize
+        const auto plain = readingOf(testsupport::numberReaders[0], number);
+        for (const NumberReader& form : testsupport::numberReaders)
+            ASSERT_EQ(readingOf(form, number), plain) << form.name << " on \"" << number << '"';
+        ASSERT_TRUE(plain.has_value() || number.size() > numberscan::maxNumberSize
             || number.find("e-3") != std::string::npos)
             << '"' << number << '"';
     }

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -134,12 +133,11 @@ TEST_F(RecordLoop, EqualsReferenceOnLargeInput)
     EXPECT_EQ(convert(input), referenceTrace(input));
 }
 
-// A line feed just before, at and just after the end of a read (the loop reads
-// a mebibyte at a time) splits the records there and nowhere else.
+// A line feed just before, at and just after the end of a read of a run
+// splits the records there and nowhere else.
 TEST_F(RecordLoop, SplitsRecordsAtReadBoundaries)
 {
-    constexpr std::size_t readSize = std::size_t { 1 } << 20;
-    for (std::size_t feedAt = readSize - 3; feedAt <= readSize + 2; ++feedAt) {
+    for (std::size_t feedAt = defaultReadSize - 3; feedAt <= defaultReadSize + 2; ++feedAt) {
         SCOPED_TRACE(feedAt);
         const std::string filler = "f," + std::string(feedAt - 2, 'x');
         EXPECT_EQ(
@@ -196,19 +194,6 @@ TEST(ByteMask, EveryFormEqualsBytewiseSearch)
 {
     expectByteMaskFormsEqualBytewiseSearch<','>();
     expectByteMaskFormsEqualBytewiseSearch<'.'>();
-}
-
-// The highest set bit, wherever a form may slip: on either side of every
-// power of two, and at the ends.
-TEST(HighestBit, IsTheBitWidthLessOne)
-{
-    std::vector<std::uint32_t> values { 0, 1, 2, 3, 0xFFFFFFFFU };
-    for (unsigned bit = 1; bit < 32; ++bit) {
-        const std::uint32_t power = std::uint32_t { 1 } << bit;
-        values.insert(values.end(), { power - 1, power, power + 1, power | (power - 1) });
-    }
-    for (const std::uint32_t value : values)
-        EXPECT_EQ(highestBit(value), value == 0 ? 0 : std::bit_width(value) - 1) << value;
 }
 
 } // namespace

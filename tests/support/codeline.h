@@ -2,8 +2,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "fixcode/dec2bin.h"
+#include "fixcode/numberscan.h"
 #include "support/reference.h"
 #include "support/written.h"
 
@@ -19,9 +22,9 @@ inline std::string referenceCodeLine(const std::string& record)
     return line;
 }
 
-// What a fast path of encodeField writes for field: its code and space, or
-// nothing when it declines. The field has the record loop's slack around it,
-// and the code the room that the loop keeps for one field.
+// What a path of encodeField writes for field: its code and space, or nothing
+// when it declines. The field has the record loop's slack around it, and the
+// code the room that the loop keeps for one field.
 template <typename Encode>
 std::optional<std::string> fastCode(const std::string& field, Encode encode)
 {
@@ -30,6 +33,78 @@ std::optional<std::string> fastCode(const std::string& field, Encode encode)
     if (!encode(text.view(), code))
         return std::nullopt;
     return std::string(code, 17);
+}
+
+// encodeNumber with the classes of one form of classification.
+template <numberscan::ByteClasses (*classify16)(const char*)>
+bool encodeNumberBy(std::string_view field, char* code)
+{
+    return encodeNumber(
+        field, numberscan::classifyField<classify16>(field.data(), field.size()), code);
+}
+
+// One path of encodeField through one form of its kernels, by name.
+struct FieldPath {
+    const char* name;
+    bool (*encode)(std::string_view field, char* code);
+};
+
+// encodeNumber through every form of classification this build has.
+inline const std::vector<FieldPath> numberPaths = {
+    { "encodeNumber by words", encodeNumberBy<numberscan::classify16ByWords> },
+#if defined(__SSE2__)
+    { "encodeNumber by vectors", encodeNumberBy<numberscan::classify16ByVectors> },
+#endif
+};
+
+// Every path, in the order encodeField tries them, through every form this
+// build has (encodeDigits and encodeShortNumber run the fastest form; the
+// readers' forms are below).
+inline const std::vector<FieldPath> fieldPaths = [] {
+    std::vector<FieldPath> paths { { "encodeDigits", encodeDigits },
+        { "encodeShortNumber", encodeShortNumber } };
+    paths.insert(paths.end(), numberPaths.begin(), numberPaths.end());
+    paths.push_back({ "encodeAnyField", encodeAnyField });
+    return paths;
+}();
+
+// One number reader through one form of its kernels, by name.
+struct NumberReader {
+    const char* name;
+    bool (*read)(std::string_view field, numberscan::NumberReading& reading);
+};
+
+template <typename Runs, numberscan::ByteClasses (*classify16)(const char*)>
+bool readNumberBy(std::string_view field, numberscan::NumberReading& reading)
+{
+    return numberscan::readNumber<Runs>(
+        field, numberscan::classifyField<classify16>(field.data(), field.size()), reading);
+}
+
+// Every form of each reader this build has, the plain one first.
+inline const std::vector<NumberReader> shortReaders = {
+    { "short by words", numberscan::scanShortNumber<numberscan::ShortByWords> },
+#if defined(__SSE2__)
+    { "short by vectors", numberscan::scanShortNumber<numberscan::ShortByVectors> },
+#endif
+};
+inline const std::vector<NumberReader> numberReaders = {
+    { "number by words", readNumberBy<numberscan::RunsByWords, numberscan::classify16ByWords> },
+#if defined(__SSE2__)
+    { "number by vectors",
+        readNumberBy<numberscan::RunsByVectors, numberscan::classify16ByVectors> },
+#endif
+};
+
+// What a reader makes of a field: its reading, or nothing when it declines.
+inline std::optional<numberscan::NumberReading> readingOf(
+    const NumberReader& reader, const std::string& field)
+{
+    const SlackedText text(field);
+    numberscan::NumberReading reading;
+    if (!reader.read(text.view(), reading))
+        return std::nullopt;
+    return reading;
 }
 
 } // namespace testsupport
