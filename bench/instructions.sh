@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # Counts the instructions of fixcode and flagrow on small copies of the
-# benchmark's data sets with valgrind's callgrind, beside the syscall floor on
-# the same file, and prints the instructions per value field beyond the floor.
-# Unlike times, the counts do not move with the machine's load.
+# benchmark's data sets, beside the syscall floor on the same file, and prints
+# the instructions per value field beyond the floor: figures that do not move
+# with the machine's load. A native build is counted with valgrind's
+# callgrind, a build for 64-bit or 32-bit ARM under qemu-user with its
+# instruction-counting plugin (built once, from Debian's qemu source of the
+# installed version, into build/qemu-insn), each beside the floor built for
+# its processor.
 #
-#   bench/instructions.sh [build-dir ...]     (default: build/bench, built first)
+#   bench/instructions.sh                 x86-64, aarch64 and armhf side by side
+#                                         (build/bench and two cross builds, built first)
+#   bench/instructions.sh build-dir ...   a column for each build given (of other
+#                                         versions, say)
 #
-# With several build directories (of other versions, say), each gets a column,
-# and each build's bin.dat must be the first build's: a difference fails.
+# Each build's bin.dat must be the first build's: a difference fails. Needs
+# valgrind, and for the ARM builds the cross compilers, qemu-user, dpkg-dev
+# and libglib2.0-dev.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 builds=()
@@ -17,37 +25,124 @@ if [ ${#builds[@]} -eq 0 ]; then
     -DBINCONV_TESTS=OFF >/dev/null
   cmake --build "$root/build/bench" -j 4 >/dev/null
   builds=("$root/build/bench")
+  for triple in aarch64-linux-gnu arm-linux-gnueabihf; do
+    cmake -S "$root" -B "$root/build/bench-$triple" --toolchain "$root/cmake/toolchains/$triple.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DBINCONV_TESTS=OFF >/dev/null
+    cmake --build "$root/build/bench-$triple" -j 4 >/dev/null
+    builds+=("$root/build/bench-$triple")
+  done
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 floor_c=${FLOOR_C:-$root/../shared/bench/floor.c}
-cc -O2 -o "$work/floor" "$floor_c"
-# (The newest build, given last, knows every data set.)
-gendata=${builds[-1]}/bench/gendata
-
-# The instructions of one run of a command in dir.
-count() {
-  (cd "$1" && shift && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
-    sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
+# The data sets come from the native build among them, the newest first.
+gendata=
+for build in "${builds[@]}"; do
+  [ -x "$build/bench/gendata" ] && gendata=$build/bench/gendata
+done
+[ -n "$gendata" ] || gendata=$root/build/bench/bench/gendata
+[ -x "$gendata" ] || {
+  cmake -S "$root" -B "$root/build/bench" -DCMAKE_BUILD_TYPE=Release -DBINCONV_BENCH=ON \
+    -DBINCONV_TESTS=OFF >/dev/null
+  cmake --build "$root/build/bench" -j 4 --target gendata >/dev/null
 }
 
+# The processor a program is for, from its ELF header's machine field.
+machine() {
+  case $(od -An -tu2 -j18 -N2 "$1" | tr -d ' ') in
+    62) echo x86-64 ;;
+    183) echo aarch64 ;;
+    40) echo armhf ;;
+    *) echo "instructions: $1 is for a processor this script does not count" >&2; exit 1 ;;
+  esac
+}
+
+# qemu's plugin that counts the instructions a program runs.
+plugin=$root/build/qemu-insn/libinsn.so
+make_plugin() {
+  [ -f "$plugin" ] && return
+  local dir=$root/build/qemu-insn version
+  mkdir -p "$dir/lists/partial" "$dir/cache/archives/partial" "$dir/parts"
+  version=$(dpkg-query -W -f '${source:Version}' qemu-user)
+  # The machine's own mirrors, for source packages, in a list of our own.
+  for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$list" ] && sed -n 's/^deb /deb-src /p' "$list"
+  done >"$dir/parts/sources.list"
+  for sources in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$sources" ] && sed 's/^Types: deb$/Types: deb-src/' "$sources" >"$dir/parts/$(basename "$sources")"
+  done
+  local apt=(-o Dir::Etc::SourceList="$dir/parts/sources.list" -o Dir::Etc::SourceParts="$dir/parts"
+    -o Dir::State::Lists="$dir/lists" -o Dir::Cache="$dir/cache" -o Debug::NoLocking=1)
+  apt-get "${apt[@]}" update -qq >/dev/null
+  (cd "$dir" && apt-get "${apt[@]}" source --download-only -qq "qemu=$version" >/dev/null 2>&1)
+  local upstream=${version#*:}
+  upstream=${upstream%-*}
+  tar -xf "$dir/qemu_$upstream.orig.tar.xz" -C "$dir" --wildcards --strip-components=1 \
+    '*/include/qemu/qemu-plugin.h' '*/tests/plugin/insn.c'
+  gcc -shared -fPIC -O2 -o "$plugin" "$dir/tests/plugin/insn.c" -I"$dir/include/qemu" \
+    $(pkg-config --cflags glib-2.0)
+}
+
+# The floor for a processor, built once.
+floor_for() {
+  local floor=$work/floor-$1
+  if [ ! -x "$floor" ]; then
+    case $1 in
+      x86-64) cc -O2 -o "$floor" "$floor_c" ;;
+      aarch64) aarch64-linux-gnu-gcc -O2 -static -o "$floor" "$floor_c" ;;
+      armhf) arm-linux-gnueabihf-gcc -O2 -static -o "$floor" "$floor_c" ;;
+    esac
+  fi
+  echo "$floor"
+}
+
+# The instructions of one run of a command for a processor in dir.
+count() {
+  local arch=$1 dir=$2
+  shift 2
+  case $arch in
+    x86-64)
+      (cd "$dir" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p') ;;
+    aarch64 | armhf)
+      local qemu=qemu-aarch64
+      [ "$arch" = armhf ] && qemu=qemu-arm
+      (cd "$dir" && "$qemu" -plugin "$plugin",inline=on -d plugin "$@" 2>&1 >/dev/null |
+        sed -n 's/^insns: \([0-9]*\).*/\1/p') ;;
+  esac
+}
+
+arches=()
+for build in "${builds[@]}"; do
+  arch=$(machine "$build/fixcode/fixcode")
+  arches+=("$arch")
+  [ "$arch" = x86-64 ] || make_plugin
+done
+
 printf '%-10s %-8s %8s' "data set" program fields
-for build in "${builds[@]}"; do printf ' %12s' "$(basename "$(dirname "$build")")/$(basename "$build")"; done
+for i in "${!builds[@]}"; do
+  name=$(basename "${builds[$i]}")
+  [ $# -eq 0 ] && name=${arches[$i]}
+  printf ' %14s' "$name"
+done
 echo
-for set_rows in pixels:2000 decimals:5000 missing:5000 short:20000 wide:50 numpy:3000 roundtrip:3000 rcsv:3000 gcrlf:3000; do
+for set_rows in pixels:2000 decimals:5000 missing:5000 short:20000 wide:50 numpy:3000 roundtrip:3000 \
+  rcsv:3000 gcrlf:3000; do
   set_name=${set_rows%%:*}
   mkdir -p "$work/$set_name"
   "$gendata" "$set_name" "${set_rows##*:}" >"$work/$set_name/data.txt"
   # Value fields handled: the commas of each record, at most 783.
   fields=$(awk -F, '{ n += (NF > 784 ? 783 : NF - 1) } END { print n }' "$work/$set_name/data.txt")
   for program in fixcode flagrow; do
-    floor=$(count "$work/$set_name" "$work/floor" "$program")
     printf '%-10s %-8s %8d' "$set_name" "$program" "$fields"
-    for build in "${builds[@]}"; do
-      total=$(count "$work/$set_name" "$build/$program/$program")
+    for i in "${!builds[@]}"; do
+      build=${builds[$i]}
+      arch=${arches[$i]}
+      floor=$(count "$arch" "$work/$set_name" "$(floor_for "$arch")" "$program")
+      total=$(count "$arch" "$work/$set_name" "$build/$program/$program")
       awk -v total="$total" -v floor="$floor" -v fields="$fields" \
-        'BEGIN { printf " %12.1f", (total - floor) / fields }'
-      if [ "$build" = "${builds[0]}" ]; then
+        'BEGIN { printf " %14.1f", (total - floor) / fields }'
+      if [ "$i" -eq 0 ]; then
         mv "$work/$set_name/bin.dat" "$work/$set_name/first.dat"
       elif ! cmp -s "$work/$set_name/bin.dat" "$work/$set_name/first.dat"; then
         echo

@@ -2,7 +2,7 @@
 # Times fixcode and flagrow on generated data sets beside the syscall floor and
 # prints a table of medians. Not a test: the figures depend on the machine.
 #
-#   bench/run.sh [runs]     the four data sets, each program run `runs` times (11)
+#   bench/run.sh [runs]     every data set, each program run `runs` times (11)
 #   bench/run.sh memory     peak memory of both programs on a 1 GB input
 #
 # BENCH_DIR: where the data sets go (default: a new temporary directory, removed

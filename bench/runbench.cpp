@@ -3,7 +3,7 @@
 // the medians as a table.
 //
 //   runbench --gendata PATH --fixcode PATH --flagrow PATH --dir DIR
-//            [--floor PATH] [--runs N] [--sets pixels,decimals,short,wide,...]
+//            [--floor PATH] [--runs N] [--sets pixels,decimals,missing,...]
 //            [--rows N] [--before-fixcode PATH --before-flagrow PATH]
 //
 // DIR keeps the generated data.txt files between runs; --rows overrides the
@@ -85,7 +85,7 @@ std::vector<std::string> split(const std::string& list)
 int main(int argc, char** argv)
 {
     std::map<std::string, std::string> options { { "--runs", "11" },
-        { "--sets", "pixels,decimals,short,wide,numpy,roundtrip,rcsv,gcrlf" } };
+        { "--sets", "pixels,decimals,missing,short,wide,numpy,roundtrip,rcsv,gcrlf" } };
     for (int i = 1; i + 1 < argc; i += 2)
         options[argv[i]] = argv[i + 1];
     for (const char* required : { "--gendata", "--fixcode", "--flagrow", "--dir" }) {

@@ -7,12 +7,12 @@
 // characters without an exponent, the commonest numbers after pixel values,
 // and readNumber for the longer ones, with or without an exponent.
 //
-// Each reader is written once, on top of kernels that come in two forms with
-// one contract: vector instructions where the processor has them (SSE2, on
-// every x86-64 processor), plain integer arithmetic everywhere. The choice
-// between them is one line each (classify16, RunsFastest, ShortFastest); both
-// forms are compiled on x86-64, and the tests and fuzz targets hold each one
-// to the other.
+// Each reader is written once, on top of kernels that come in a form for each
+// kind of processor, with one contract: SSE2 on x86-64, NEON on 64-bit ARM
+// (recordloop/vectors.h decides which a build has), and plain integer
+// arithmetic everywhere. The choice among them is one line each (classify16,
+// RunsFastest, ShortFastest); the plain form is compiled beside the vector
+// one, and the tests and fuzz targets hold each one to the other.
 
 #include <algorithm>
 #include <array>
@@ -23,11 +23,8 @@
 #include <string_view>
 
 #include "recordloop/recordloop.h"
+#include "recordloop/vectors.h"
 #include "recordloop/words.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace numberscan {
 
@@ -68,9 +65,9 @@ inline ByteClasses classify16ByWords(const char* bytes)
     return classes;
 }
 
-#if defined(__SSE2__)
+#if defined(BINCONV_SSE2)
 // The same, all sixteen at once with vector comparisons.
-inline ByteClasses classify16ByVectors(const char* bytes)
+inline ByteClasses classify16BySse2(const char* bytes)
 {
     const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     const auto mask
@@ -88,11 +85,30 @@ inline ByteClasses classify16ByVectors(const char* bytes)
 }
 #endif
 
+#if defined(BINCONV_NEON)
+// The same with NEON's comparisons, the four masks gathered at once.
+inline ByteClasses classify16ByNeon(const char* bytes)
+{
+    const uint8x16_t text = vld1q_u8(reinterpret_cast<const std::uint8_t*>(bytes));
+    const uint8x16_t digits = vcleq_u8(vsubq_u8(text, vdupq_n_u8('0')), vdupq_n_u8(9));
+    const uint8x16_t zeros = vceqq_u8(text, vdupq_n_u8('0'));
+    const uint8x16_t points = vceqq_u8(text, vdupq_n_u8('.'));
+    const uint8x16_t exponents = vceqq_u8(vorrq_u8(text, vdupq_n_u8(0x20)), vdupq_n_u8('e'));
+    const std::uint64_t masks = bitsOfFour(digits, zeros, points, exponents);
+    const auto mask = [&](unsigned index) {
+        return static_cast<std::uint32_t>(masks >> (16 * index) & 0xFFFF);
+    };
+    return { .digits = mask(0), .zeros = mask(1), .points = mask(2), .exponents = mask(3) };
+}
+#endif
+
 // The classes of the 16 bytes at bytes, in the fastest form the processor has.
 inline ByteClasses classify16(const char* bytes)
 {
-#if defined(__SSE2__)
-    return classify16ByVectors(bytes);
+#if defined(BINCONV_SSE2)
+    return classify16BySse2(bytes);
+#elif defined(BINCONV_NEON)
+    return classify16ByNeon(bytes);
 #else
     return classify16ByWords(bytes);
 #endif
@@ -225,7 +241,7 @@ struct RunsByWords {
     }
 };
 
-#if defined(__SSE2__)
+#if defined(BINCONV_SSE2)
 // Two values from the two lowest 32-bit lanes of a vector, the first from the
 // lowest.
 inline TwoRuns lowestLanes(__m128i lanes)
@@ -239,7 +255,7 @@ inline TwoRuns lowestLanes(__m128i lanes)
 // eights (by a multiplication and two multiply-adds of neighbouring lanes).
 // On numbers as numpy writes them, where every field has two such runs, the
 // whole run is a little faster than with the plain form.
-struct RunsByVectors {
+struct RunsBySse2 {
     static TwoRuns values(
         const char* text, unsigned begin1, unsigned end1, unsigned begin2, unsigned end2)
     {
@@ -260,7 +276,39 @@ struct RunsByVectors {
         return lowestLanes(eights);
     }
 };
-using RunsFastest = RunsByVectors;
+#endif
+
+#if defined(BINCONV_NEON)
+// The same with NEON: each pair's first digit ten times plus its second, each
+// pair of pairs' first a hundred times plus its second, then the fours, by
+// multiplications and additions of neighbouring lanes (vpaddl).
+struct RunsByNeon {
+    static TwoRuns values(
+        const char* text, unsigned begin1, unsigned end1, unsigned begin2, unsigned end2)
+    {
+        const auto eightBytes
+            = [](const void* bytes) { return vld1_u8(static_cast<const std::uint8_t*>(bytes)); };
+        const uint8x16_t runs
+            = vcombine_u8(eightBytes(text + end1 - 8), eightBytes(text + end2 - 8));
+        const uint8x16_t inRuns = vcombine_u8(eightBytes(&lastBytesOfWord[end1 - begin1]),
+            eightBytes(&lastBytesOfWord[end2 - begin2]));
+        const uint8x16_t digits = vandq_u8(vsubq_u8(runs, vdupq_n_u8('0')), inRuns);
+        const uint8x16_t tenAndOne = vreinterpretq_u8_u16(vdupq_n_u16(10 | 1 << 8));
+        const uint16x8_t pairs = vpaddlq_u8(vmulq_u8(digits, tenAndOne));
+        const uint16x8_t hundredAndOne = vreinterpretq_u16_u32(vdupq_n_u32(100 | 1 << 16));
+        const uint32x4_t fours = vpaddlq_u16(vmulq_u16(pairs, hundredAndOne));
+        const uint32x4_t tenThousandAndOne = vreinterpretq_u32_u64(vdupq_n_u64(10000 | 1ULL << 32));
+        const uint32x4_t weighed = vmulq_u32(fours, tenThousandAndOne);
+        const uint32x2_t eights = vpadd_u32(vget_low_u32(weighed), vget_high_u32(weighed));
+        return { vget_lane_u32(eights, 0), vget_lane_u32(eights, 1) };
+    }
+};
+#endif
+
+#if defined(BINCONV_SSE2)
+using RunsFastest = RunsBySse2;
+#elif defined(BINCONV_NEON)
+using RunsFastest = RunsByNeon;
 #else
 using RunsFastest = RunsByWords;
 #endif
@@ -517,7 +565,7 @@ struct ShortByWords {
     }
 };
 
-#if defined(__SSE2__)
+#if defined(BINCONV_SSE2)
 // The leading bits of the two parts of a number, for the code.
 struct LeadingBitsOfParts {
     std::uint32_t integer;
@@ -562,7 +610,7 @@ inline LeadingBitsOfParts leadingBitsOfParts(__m128i parts)
 // The vector form: the sixteen bytes compared at once, and the digits weighed
 // by the layout (above) and summed where they are; the leading bits are found
 // there too.
-struct ShortByVectors {
+struct ShortBySse2 {
     static __m128i bytes(const char* text)
     {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
@@ -611,7 +659,71 @@ struct ShortByVectors {
             leading.fraction };
     }
 };
-using ShortFastest = ShortByVectors;
+#endif
+
+#if defined(BINCONV_NEON)
+// The NEON form: as the SSE2 one, but NEON multiplies 16-bit lanes into 32-bit
+// ones (vmull) and adds products where they are (vmlal), so each byte's
+// weighed digit gets a 32-bit lane of its own before the pairs are summed
+// (vpadd); the leading bits come from the parts as leadingBits finds them
+// (clz is one instruction on ARM).
+struct ShortByNeon {
+    static uint8x16_t bytes(const char* text)
+    {
+        return vld1q_u8(reinterpret_cast<const std::uint8_t*>(text));
+    }
+    static ShortScan scan(const char* text)
+    {
+        const uint8x16_t digits = vcleq_u8(vsubq_u8(bytes(text), vdupq_n_u8('0')), vdupq_n_u8(9));
+        const uint8x16_t points = vceqq_u8(bytes(text), vdupq_n_u8('.'));
+        const std::uint32_t masks = bitsOfTwo(digits, points);
+        return { masks & 0xFFFF, masks >> 16 };
+    }
+    static ShortParts parts(const char* text, unsigned /*minus*/, unsigned point, unsigned size)
+    {
+        const ShortLayout& layout = shortLayouts[size][point];
+        // Each byte's digit in a 16-bit lane, bytes 0 to 7 and 8 to 15 (the
+        // minus sign and the point are 0: the subtraction saturates), and
+        // those of bytes 0 to 7 times shortDigitScale.
+        const uint8x16_t digits = vqsubq_u8(bytes(text), vdupq_n_u8('0'));
+        const int16x8_t digits0to7 = vreinterpretq_s16_u16(vmovl_u8(vget_low_u8(digits)));
+        const int16x8_t digits8to15 = vreinterpretq_s16_u16(vmovl_high_u8(digits));
+        const int16x8_t scaled0to7 = vmulq_n_s16(digits0to7, shortDigitScale);
+        const int16x8_t weights0to7 = vld1q_s16(layout.weights.data());
+        const int16x8_t weights8to15 = vld1q_s16(layout.weights.data() + 8);
+        const int16x8_t scaledWeights = vld1q_s16(layout.scaledWeights.data());
+        // 32-bit lane i: the weighed digit of byte i, of bytes 0 to 3, 4 to 7
+        // and 8 to 11 (no short number reaches byte 12).
+        static_assert(maxShortSize <= 12);
+        const int32x4_t bytes0to3
+            = vmlal_s16(vmull_s16(vget_low_s16(digits0to7), vget_low_s16(weights0to7)),
+                vget_low_s16(scaled0to7), vget_low_s16(scaledWeights));
+        const int32x4_t bytes4to7
+            = vmlal_high_s16(vmull_high_s16(digits0to7, weights0to7), scaled0to7, scaledWeights);
+        const int32x4_t bytes8to11
+            = vmull_s16(vget_low_s16(digits8to15), vget_low_s16(weights8to15));
+        // Lane i: the weighed digits of bytes 2i and 2i + 1, of pairs 0 to 3
+        // and 4 and 5; summed across, those of the integer part, and all.
+        const int32x4_t pairs0to3 = vpaddq_s32(bytes0to3, bytes4to7);
+        const int32x2_t pairs4to5 = vpadd_s32(vget_low_s32(bytes8to11), vget_high_s32(bytes8to11));
+        const int32x4_t integerPairs0to3
+            = vandq_s32(pairs0to3, vld1q_s32(layout.integerPairs.data()));
+        const int32x2_t integerPairs4to5
+            = vand_s32(pairs4to5, vld1_s32(layout.integerPairs.data() + 4));
+        const auto integer = static_cast<std::uint32_t>(
+            vaddvq_s32(integerPairs0to3) + vaddv_s32(integerPairs4to5));
+        const auto all = static_cast<std::uint32_t>(vaddvq_s32(pairs0to3) + vaddv_s32(pairs4to5));
+        const std::uint32_t fraction = all - integer;
+        return { integer, fraction, leadingBits<integerCodeWidth>(integer),
+            leadingBits<fractionCodeWidth>(fraction) };
+    }
+};
+#endif
+
+#if defined(BINCONV_SSE2)
+using ShortFastest = ShortBySse2;
+#elif defined(BINCONV_NEON)
+using ShortFastest = ShortByNeon;
 #else
 using ShortFastest = ShortByWords;
 #endif

@@ -11,16 +11,13 @@
 #include <string_view>
 
 #include "recordloop/recordloop.h"
+#include "recordloop/vectors.h"
 #include "recordloop/words.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 // The bytes equal to byte (commas, say) among 64 bytes, bit i for byte i:
 // eight bytes at a time with plain integer arithmetic. Every processor can do
 // this.
-template <char byte> std::uint64_t byteMaskOfWords(const char* bytes)
+template <char byte> std::uint64_t byteMaskByWords(const char* bytes)
 {
     std::uint64_t mask = 0;
     for (std::size_t word = 0; word < 8; ++word)
@@ -30,10 +27,10 @@ template <char byte> std::uint64_t byteMaskOfWords(const char* bytes)
     return mask;
 }
 
-#if defined(__SSE2__)
+#if defined(BINCONV_SSE2)
 // The same, sixteen bytes at a time with vector comparisons (every x86-64
-// processor has them): a fifth of the instructions.
-template <char byte> std::uint64_t byteMaskOfVectors(const char* bytes)
+// processor has them): far fewer instructions.
+template <char byte> std::uint64_t byteMaskBySse2(const char* bytes)
 {
     const __m128i wanted = _mm_set1_epi8(byte);
     std::uint64_t mask = 0;
@@ -47,14 +44,29 @@ template <char byte> std::uint64_t byteMaskOfVectors(const char* bytes)
 }
 #endif
 
+#if defined(BINCONV_NEON)
+// The same with NEON's comparisons, the four masks of sixteen bytes gathered
+// at once.
+template <char byte> std::uint64_t byteMaskByNeon(const char* bytes)
+{
+    const uint8x16_t wanted = vdupq_n_u8(static_cast<std::uint8_t>(byte));
+    const auto equal = [&](std::size_t part) {
+        return vceqq_u8(vld1q_u8(reinterpret_cast<const std::uint8_t*>(bytes) + 16 * part), wanted);
+    };
+    return bitsOfFour(equal(0), equal(1), equal(2), equal(3));
+}
+#endif
+
 // The bytes equal to byte among 64 bytes, in the fastest form the processor
 // has.
 template <char byte> std::uint64_t byteMask(const char* bytes)
 {
-#if defined(__SSE2__)
-    return byteMaskOfVectors<byte>(bytes);
+#if defined(BINCONV_SSE2)
+    return byteMaskBySse2<byte>(bytes);
+#elif defined(BINCONV_NEON)
+    return byteMaskByNeon<byte>(bytes);
 #else
-    return byteMaskOfWords<byte>(bytes);
+    return byteMaskByWords<byte>(bytes);
 #endif
 }
 

@@ -14,9 +14,10 @@
 //   line      the loop adds the line feed and hands the line to the system in
 //             one write, before the next record is converted.
 //
-// A program calls convertRecords once from main with its two operations, or
-// runConversion with a line builder of its own (fixcode's chooses between two
-// field operations for each record). The reading, the records and the writes
+// A program enters through convertRecords, called once from main with its two
+// operations (as flagrow does), or through runConversion with a line builder
+// of its own (as fixcode does: its builder chooses between two field
+// operations for each record). The reading, the records and the writes
 // are in recordloop.cpp (convertFile), through the system's file calls in
 // systemfile.cpp; the fields are found in fieldscan.h (forEachField), a block
 // of 64 bytes at a time.
@@ -31,7 +32,9 @@
 using LineCursor = char*;
 
 // Called once per value field, with the field's text (possibly empty), which
-// has recordSlack readable bytes on either side.
+// has recordSlack readable bytes on either side: the byte before it is its
+// comma, and the one after it the next comma or what follows the record (its
+// line feed, or zeros).
 using FieldOperation = void (*)(std::string_view field, LineCursor& out);
 
 // Called once per record, after its fields, with the number of fields handled.
@@ -58,20 +61,16 @@ inline constexpr std::size_t maxLineSize
 using LineBuilder = void (*)(std::string_view record, LineCursor& out);
 
 // The whole run of a converter: data.txt to bin.dat in the working directory,
-// each record's line built by fieldOperation and recordEndOperation. Returns
-// the exit status: 0 when the run completes, 1 when a file does not open or
-// reading, writing or memory fails (with one line on standard error, prefixed
-// by programName).
-template <FieldOperation fieldOperation, RecordEndOperation recordEndOperation>
-int convertRecords(const char* programName);
-
-// What convertRecords runs, with the line builder its operations make.
+// each record's line built by buildLine. Returns the exit status: 0 when the
+// run completes, 1 when a file does not open or reading, writing or memory
+// fails (with one line on standard error, prefixed by programName).
 int runConversion(const char* programName, LineBuilder buildLine);
 
 // The line of one record through the two operations (defined with the scan).
 template <FieldOperation fieldOperation, RecordEndOperation recordEndOperation>
 void recordLine(std::string_view record, LineCursor& out);
 
+// The whole run with the line builder of two operations: what flagrow runs.
 template <FieldOperation fieldOperation, RecordEndOperation recordEndOperation>
 int convertRecords(const char* programName)
 {

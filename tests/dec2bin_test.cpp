@@ -373,8 +373,11 @@ TEST(ClassifyBytes, EveryFormEqualsTheBytewiseDefinition)
         ByteClasses (*classify16)(const char*);
     } forms[]
         = { { "words", numberscan::classify16ByWords },
-#if defined(__SSE2__)
-              { "vectors", numberscan::classify16ByVectors },
+#if defined(BINCONV_SSE2)
+              { "SSE2", numberscan::classify16BySse2 },
+#endif
+#if defined(BINCONV_NEON)
+              { "NEON", numberscan::classify16ByNeon },
 #endif
           };
     std::mt19937 random(77);
@@ -531,7 +534,7 @@ TEST(LeadingBits, AreTheBitsDownToTheCodeWidth)
         using numberscan::integerCodeWidth;
         EXPECT_EQ(numberscan::leadingBits<integerCodeWidth>(value), expected(value, 4)) << value;
         EXPECT_EQ(numberscan::leadingBits<fractionCodeWidth>(value), expected(value, 11)) << value;
-#if defined(__SSE2__)
+#if defined(BINCONV_SSE2)
         // (The vector form takes parts below 2^31; the other lane is a
         // neighbour that must not leak in.)
         if (value < 0x80000000U) {

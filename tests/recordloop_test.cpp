@@ -170,7 +170,7 @@ TEST_F(RecordLoop, ShortReadsSplitRecordsAnywhere)
     }
 }
 
-// Both ways of finding the commas (or points) of a block, against a
+// Every way of finding the commas (or points) of a block, against a
 // byte-by-byte search, on blocks of every byte value with the byte sought in
 // every position.
 template <char byte> void expectByteMaskFormsEqualBytewiseSearch()
@@ -183,9 +183,12 @@ template <char byte> void expectByteMaskFormsEqualBytewiseSearch()
             block[i] = random() % 3 == 0 ? byte : static_cast<char>(random());
             expected |= std::uint64_t { block[i] == byte } << i;
         }
-        ASSERT_EQ(byteMaskOfWords<byte>(block), expected);
-#if defined(__SSE2__)
-        ASSERT_EQ(byteMaskOfVectors<byte>(block), expected);
+        ASSERT_EQ(byteMaskByWords<byte>(block), expected);
+#if defined(BINCONV_SSE2)
+        ASSERT_EQ(byteMaskBySse2<byte>(block), expected);
+#endif
+#if defined(BINCONV_NEON)
+        ASSERT_EQ(byteMaskByNeon<byte>(block), expected);
 #endif
     }
 }

@@ -52,8 +52,11 @@ struct FieldPath {
 // encodeNumber through every form of classification this build has.
 inline const std::vector<FieldPath> numberPaths = {
     { "encodeNumber by words", encodeNumberBy<numberscan::classify16ByWords> },
-#if defined(__SSE2__)
-    { "encodeNumber by vectors", encodeNumberBy<numberscan::classify16ByVectors> },
+#if defined(BINCONV_SSE2)
+    { "encodeNumber by SSE2", encodeNumberBy<numberscan::classify16BySse2> },
+#endif
+#if defined(BINCONV_NEON)
+    { "encodeNumber by NEON", encodeNumberBy<numberscan::classify16ByNeon> },
 #endif
 };
 
@@ -84,15 +87,20 @@ bool readNumberBy(std::string_view field, numberscan::NumberReading& reading)
 // Every form of each reader this build has, the plain one first.
 inline const std::vector<NumberReader> shortReaders = {
     { "short by words", numberscan::scanShortNumber<numberscan::ShortByWords> },
-#if defined(__SSE2__)
-    { "short by vectors", numberscan::scanShortNumber<numberscan::ShortByVectors> },
+#if defined(BINCONV_SSE2)
+    { "short by SSE2", numberscan::scanShortNumber<numberscan::ShortBySse2> },
+#endif
+#if defined(BINCONV_NEON)
+    { "short by NEON", numberscan::scanShortNumber<numberscan::ShortByNeon> },
 #endif
 };
 inline const std::vector<NumberReader> numberReaders = {
     { "number by words", readNumberBy<numberscan::RunsByWords, numberscan::classify16ByWords> },
-#if defined(__SSE2__)
-    { "number by vectors",
-        readNumberBy<numberscan::RunsByVectors, numberscan::classify16ByVectors> },
+#if defined(BINCONV_SSE2)
+    { "number by SSE2", readNumberBy<numberscan::RunsBySse2, numberscan::classify16BySse2> },
+#endif
+#if defined(BINCONV_NEON)
+    { "number by NEON", readNumberBy<numberscan::RunsByNeon, numberscan::classify16ByNeon> },
 #endif
 };
 
