@@ -137,7 +137,7 @@ void encodeDecimalUnchecked(std::string_view field, LineCursor& out)
     const char* const text = field.data();
     const auto size = static_cast<unsigned>(field.size());
     // (The record loop keeps the eight bytes readable; a byte's top bit marks a point.)
-    const std::uint64_t points = zeroBytes(wordAt(text) ^ 0x2E2E2E2E2E2E2E2EULL);
+    const std::uint64_t points = zeroBytes(wordAt<std::uint64_t>(text) ^ 0x2E2E2E2E2E2E2E2EULL);
     const auto point = std::min(static_cast<unsigned>(std::countr_zero(points)) / 8, size);
     const unsigned minus = text[0] == '-' ? 1 : 0;
     std::uint32_t integerText = 0;

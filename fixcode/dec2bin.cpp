@@ -279,12 +279,13 @@ void putPart(char* out, const DigitTable<width, entrySize>& table, int value)
 
 bool encodeDigits(std::string_view field, char* code)
 {
-    return encodeDigitsHere(field, numberscan::ShortFastest::scan(field.data()).digits, code);
+    return encodeDigitsHere(field, numberscan::ShortFastest::digits(field.data()), code);
 }
 
 bool encodeShortNumber(std::string_view field, char* code)
 {
-    return encodeShortNumberHere(field, numberscan::ShortFastest::scan(field.data()), code);
+    return encodeShortNumberHere(
+        field, numberscan::ShortFastest::scan(field.data(), field.size()), code);
 }
 
 bool encodeNumber(std::string_view field, const numberscan::ByteClasses& classes, char* code)
@@ -335,12 +336,17 @@ template <ShortPaths order>
     char* const code = out;
     out += codeSize + 1;
     // Short fields first, with one scan of their bytes for both of their
-    // paths: the test is taken the same way field after field unless a file
-    // mixes numbers of more than twelve characters with shorter ones.
+    // paths (the compiler merges the digits' comparison with the scan's where
+    // they are one vector): the test is taken the same way field after field
+    // unless a file mixes numbers of more than twelve characters with shorter
+    // ones.
     if (field.size() <= numberscan::maxShortSize) {
-        const numberscan::ShortScan scan = numberscan::ShortFastest::scan(field.data());
-        const auto digits = [&] { return encodeDigitsHere(field, scan.digits, code); };
-        const auto number = [&] { return encodeShortNumberHere(field, scan, code); };
+        using Form = numberscan::ShortFastest;
+        const auto digits
+            = [&] { return encodeDigitsHere(field, Form::digits(field.data()), code); };
+        const auto number = [&] {
+            return encodeShortNumberHere(field, Form::scan(field.data(), field.size()), code);
+        };
         if (order == ShortPaths::digitsFirst ? digits() || number() : number() || digits())
             return;
     }

@@ -41,29 +41,39 @@ struct ByteClasses {
     std::uint32_t exponents = 0; // "e" or "E"
 };
 
-// The classes of the 16 bytes at bytes, eight at a time with plain integer
-// arithmetic.
-inline ByteClasses classify16ByWords(const char* bytes)
+// The top bit of every byte of word that is a digit: a byte is one when it is
+// below 0x80, not below "0" and, once 0x46 is added, not above 0x7F (that is,
+// not above "9"); no carry or borrow crosses a byte.
+constexpr Word digitBytes(Word word)
+{
+    constexpr Word topBits = everyByte(0x80);
+    const Word notBelowZero = (word | topBits) - everyByte('0');
+    const Word notAboveNine = ~((word & ~topBits) + everyByte(0x46));
+    return notBelowZero & notAboveNine & ~word & topBits;
+}
+
+// The classes of the first size bytes at bytes, a machine word at a time with
+// plain integer arithmetic, as far as size reaches (the bits of the bytes
+// after the last word it reaches are 0): on a 32-bit processor each word costs
+// some forty instructions, and most fields are short.
+inline ByteClasses classifyWords(const char* bytes, std::size_t size)
 {
     ByteClasses classes;
-    for (std::size_t part = 0; part < 2; ++part) {
-        const std::uint64_t word = wordAt(bytes + 8 * part);
-        // A byte is a digit when it is below 0x80, not below "0" and, once 0x46
-        // is added, not above 0x7F (that is, not above "9"): no carry or borrow
-        // crosses a byte.
-        constexpr std::uint64_t topBits = everyByte(0x80);
-        const std::uint64_t notBelowZero = (word | topBits) - everyByte('0');
-        const std::uint64_t notAboveNine = ~((word & ~topBits) + everyByte(0x46));
-        const std::uint64_t digits = notBelowZero & notAboveNine & ~word & topBits;
-        const auto shift = static_cast<unsigned>(8 * part);
-        classes.digits |= std::uint32_t { gatherTopBits(digits) } << shift;
+    for (std::size_t part = 0; part * wordSize < size; ++part) {
+        const Word word = wordAt(bytes + wordSize * part);
+        const auto shift = static_cast<unsigned>(wordSize * part);
+        classes.digits |= std::uint32_t { gatherTopBits(digitBytes(word)) } << shift;
         classes.zeros |= std::uint32_t { gatherTopBits(bytesEqual(word, '0')) } << shift;
         classes.points |= std::uint32_t { gatherTopBits(bytesEqual(word, '.')) } << shift;
         classes.exponents
-            |= std::uint32_t { gatherTopBits(bytesEqual(word | everyByte(0x20), 'e')) } << shift;
+            |= std::uint32_t { gatherTopBits(bytesEqual<Word>(word | everyByte(0x20), 'e')) }
+            << shift;
     }
     return classes;
 }
+
+// The classes of the 16 bytes at bytes, with plain integer arithmetic.
+inline ByteClasses classify16ByWords(const char* bytes) { return classifyWords(bytes, 16); }
 
 #if defined(BINCONV_SSE2)
 // The same, all sixteen at once with vector comparisons.
@@ -102,33 +112,41 @@ inline ByteClasses classify16ByNeon(const char* bytes)
 }
 #endif
 
-// The classes of the 16 bytes at bytes, in the fastest form the processor has.
-inline ByteClasses classify16(const char* bytes)
+// The classes of a field of size bytes, of its first maxNumberSize at most
+// (the bits from the field's end on may be anything), through a form that
+// classifies 16 bytes: of its first 16 bytes, and of the next 16 only for a
+// longer field (most numbers are shorter).
+template <ByteClasses (*classify16)(const char*)>
+ByteClasses classifyFieldBy(const char* bytes, std::size_t size)
 {
-#if defined(BINCONV_SSE2)
-    return classify16BySse2(bytes);
-#elif defined(BINCONV_NEON)
-    return classify16ByNeon(bytes);
-#else
-    return classify16ByWords(bytes);
-#endif
-}
-
-// The classes of a field of size bytes, through one of the forms above: of its
-// first 16 bytes, and of the next 16 only for a longer field (most numbers
-// are shorter).
-template <ByteClasses (*classifySixteen)(const char*) = classify16>
-ByteClasses classifyField(const char* bytes, std::size_t size)
-{
-    ByteClasses classes = classifySixteen(bytes);
+    ByteClasses classes = classify16(bytes);
     if (size > 16) {
-        const ByteClasses more = classifySixteen(bytes + 16);
+        const ByteClasses more = classify16(bytes + 16);
         classes.digits |= more.digits << 16;
         classes.zeros |= more.zeros << 16;
         classes.points |= more.points << 16;
         classes.exponents |= more.exponents << 16;
     }
     return classes;
+}
+
+// The same with plain integer arithmetic, a word at a time as far as the
+// field reaches.
+inline ByteClasses classifyFieldByWords(const char* bytes, std::size_t size)
+{
+    return classifyWords(bytes, std::min(size, maxNumberSize));
+}
+
+// The classes of a field, in the fastest form the processor has.
+inline ByteClasses classifyField(const char* bytes, std::size_t size)
+{
+#if defined(BINCONV_SSE2)
+    return classifyFieldBy<classify16BySse2>(bytes, size);
+#elif defined(BINCONV_NEON)
+    return classifyFieldBy<classify16ByNeon>(bytes, size);
+#else
+    return classifyFieldByWords(bytes, size);
+#endif
 }
 
 // How many binary digits a field code has for each part: a part with more
@@ -200,7 +218,7 @@ struct NumberReading {
 // (fast_float's parse_eight_digits_unrolled).
 constexpr std::uint32_t eightDigitsValue(std::uint64_t word)
 {
-    word -= everyByte('0');
+    word -= everyByte<std::uint64_t>('0');
     word = word * 10 + (word >> 8);
     word = ((word & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))
                + ((word >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))
@@ -208,7 +226,18 @@ constexpr std::uint32_t eightDigitsValue(std::uint64_t word)
     return static_cast<std::uint32_t>(word);
 }
 
-// The last count bytes of a word in text order, for a count from 0 to 8
+// The value of the four digits of word, byte 0 the most significant, for a
+// 32-bit processor: pairs by one multiplication, then the two pairs by
+// another (the first pair's 100 times lands beside the second in bits 16 to
+// 31).
+constexpr std::uint32_t fourDigitsValue(std::uint32_t word)
+{
+    word -= everyByte<std::uint32_t>('0');
+    word = word * 10 + (word >> 8);
+    return ((word & 0x00FF00FFU) * (100U << 16 | 1)) >> 16;
+}
+
+// The last count bytes of eight in text order, for a count from 0 to 8
 // (looked up: fewer instructions than two shifts and their guard).
 constexpr std::array<std::uint64_t, 9> lastBytesOfWord = [] {
     std::array<std::uint64_t, 9> masks {};
@@ -218,11 +247,21 @@ constexpr std::array<std::uint64_t, 9> lastBytesOfWord = [] {
 }();
 
 // The value of the digits in [begin, end) of text, a run of at most eight:
-// the eight bytes that end at end, those before begin made "0".
+// the eight bytes that end at end, those before begin made "0" (on a 32-bit
+// processor as two words of four).
 inline std::uint32_t shortRunValue(const char* text, unsigned begin, unsigned end)
 {
     const std::uint64_t inRun = lastBytesOfWord[end - begin];
-    return eightDigitsValue((wordAt(text + end - 8) & inRun) | (everyByte('0') & ~inRun));
+    if constexpr (wordSize < 8) {
+        const auto digitsOf = [&](unsigned at, std::uint32_t inHalf) {
+            return fourDigitsValue((wordAt<std::uint32_t>(text + at) & inHalf)
+                | (everyByte<std::uint32_t>('0') & ~inHalf));
+        };
+        return digitsOf(end - 8, static_cast<std::uint32_t>(inRun)) * 10000
+            + digitsOf(end - 4, static_cast<std::uint32_t>(inRun >> 32));
+    }
+    return eightDigitsValue(
+        (wordAt<std::uint64_t>(text + end - 8) & inRun) | (everyByte<std::uint64_t>('0') & ~inRun));
 }
 
 // The values of two runs of at most eight digits each, [begin1, end1) and
@@ -447,7 +486,8 @@ inline constexpr unsigned maxShortPartDigits = 9;
 // is then the integer code, with no cut to make.
 inline constexpr unsigned maxShortTextSize = 4;
 
-// The digits and points among a field's first sixteen bytes, bit i for byte i.
+// The digits and points among a field's first bytes, bit i for byte i (the
+// bits from the field's end on may be anything).
 struct ShortScan {
     std::uint32_t digits;
     std::uint32_t points;
@@ -544,17 +584,25 @@ inline constexpr auto shortLayouts = [] {
 }();
 
 // What the short-number reader needs of a form: scan, which classifies the
-// sixteen bytes at text, and parts, the parts of a number whose integer digits
+// bytes of a field of size bytes at text (of the first sixteen at most);
+// digits, the digits among at least its first four bytes, all that the test
+// for plain digits needs (for the vector forms, the same comparison as the
+// scan's, which the compiler does once); and parts, the parts of a number whose integer digits
 // are [minus, point) and whose fraction digits are [point + 1, size) (empty
 // without a point), each of at most maxShortPartDigits.
 
-// The plain form: sixteen bytes with plain integer arithmetic, and each part
-// read as the number reader reads a long one.
+// The plain form: the field's bytes with plain integer arithmetic (one word
+// for a pixel value), and each part read as the number reader reads a long
+// one.
 struct ShortByWords {
-    static ShortScan scan(const char* text)
+    static ShortScan scan(const char* text, std::size_t size)
     {
-        const ByteClasses classes = classify16ByWords(text);
+        const ByteClasses classes = classifyWords(text, std::min<std::size_t>(size, shortScanSize));
         return { classes.digits, classes.points };
+    }
+    static std::uint32_t digits(const char* text)
+    {
+        return gatherTopBits(digitBytes(wordAt(text)));
     }
     static ShortParts parts(const char* text, unsigned minus, unsigned point, unsigned size)
     {
@@ -615,7 +663,7 @@ struct ShortBySse2 {
     {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
     }
-    static ShortScan scan(const char* text)
+    static ShortScan scan(const char* text, std::size_t /*size*/)
     {
         const __m128i values = _mm_sub_epi8(bytes(text), _mm_set1_epi8('0'));
         const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
@@ -623,6 +671,7 @@ struct ShortBySse2 {
         return { static_cast<std::uint32_t>(_mm_movemask_epi8(digits)),
             static_cast<std::uint32_t>(_mm_movemask_epi8(points)) };
     }
+    static std::uint32_t digits(const char* text) { return scan(text, shortScanSize).digits; }
     static ShortParts parts(const char* text, unsigned /*minus*/, unsigned point, unsigned size)
     {
         const ShortLayout& layout = shortLayouts[size][point];
@@ -672,13 +721,14 @@ struct ShortByNeon {
     {
         return vld1q_u8(reinterpret_cast<const std::uint8_t*>(text));
     }
-    static ShortScan scan(const char* text)
+    static ShortScan scan(const char* text, std::size_t /*size*/)
     {
         const uint8x16_t digits = vcleq_u8(vsubq_u8(bytes(text), vdupq_n_u8('0')), vdupq_n_u8(9));
         const uint8x16_t points = vceqq_u8(bytes(text), vdupq_n_u8('.'));
         const std::uint32_t masks = bitsOfTwo(digits, points);
         return { masks & 0xFFFF, masks >> 16 };
     }
+    static std::uint32_t digits(const char* text) { return scan(text, shortScanSize).digits; }
     static ShortParts parts(const char* text, unsigned /*minus*/, unsigned point, unsigned size)
     {
         const ShortLayout& layout = shortLayouts[size][point];
@@ -771,7 +821,7 @@ template <typename Form = ShortFastest>
 template <typename Form = ShortFastest>
 bool scanShortNumber(std::string_view field, NumberReading& reading)
 {
-    return readShortNumber<Form>(field, Form::scan(field.data()), reading);
+    return readShortNumber<Form>(field, Form::scan(field.data(), field.size()), reading);
 }
 
 } // namespace numberscan

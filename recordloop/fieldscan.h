@@ -14,16 +14,16 @@
 #include "recordloop/vectors.h"
 #include "recordloop/words.h"
 
-// The bytes equal to byte (commas, say) among 64 bytes, bit i for byte i:
-// eight bytes at a time with plain integer arithmetic. Every processor can do
+// The bytes equal to byte (commas, say) among 64 bytes, bit i for byte i: a
+// machine word at a time with plain integer arithmetic. Every processor can do
 // this.
 template <char byte> std::uint64_t byteMaskByWords(const char* bytes)
 {
     std::uint64_t mask = 0;
-    for (std::size_t word = 0; word < 8; ++word)
-        mask |= std::uint64_t {
-            gatherTopBits(bytesEqual(wordAt(bytes + 8 * word), static_cast<std::uint8_t>(byte)))
-        } << (8 * word);
+    for (std::size_t word = 0; word < 64 / wordSize; ++word)
+        mask |= std::uint64_t { gatherTopBits(
+                    bytesEqual(wordAt(bytes + wordSize * word), static_cast<std::uint8_t>(byte))) }
+            << (wordSize * word);
     return mask;
 }
 

@@ -36,11 +36,10 @@ std::optional<std::string> fastCode(const std::string& field, Encode encode)
 }
 
 // encodeNumber with the classes of one form of classification.
-template <numberscan::ByteClasses (*classify16)(const char*)>
+template <numberscan::ByteClasses (*classifyField)(const char*, std::size_t)>
 bool encodeNumberBy(std::string_view field, char* code)
 {
-    return encodeNumber(
-        field, numberscan::classifyField<classify16>(field.data(), field.size()), code);
+    return encodeNumber(field, classifyField(field.data(), field.size()), code);
 }
 
 // One path of encodeField through one form of its kernels, by name.
@@ -51,12 +50,14 @@ struct FieldPath {
 
 // encodeNumber through every form of classification this build has.
 inline const std::vector<FieldPath> numberPaths = {
-    { "encodeNumber by words", encodeNumberBy<numberscan::classify16ByWords> },
+    { "encodeNumber by words", encodeNumberBy<numberscan::classifyFieldByWords> },
 #if defined(BINCONV_SSE2)
-    { "encodeNumber by SSE2", encodeNumberBy<numberscan::classify16BySse2> },
+    { "encodeNumber by SSE2",
+        encodeNumberBy<numberscan::classifyFieldBy<numberscan::classify16BySse2>> },
 #endif
 #if defined(BINCONV_NEON)
-    { "encodeNumber by NEON", encodeNumberBy<numberscan::classify16ByNeon> },
+    { "encodeNumber by NEON",
+        encodeNumberBy<numberscan::classifyFieldBy<numberscan::classify16ByNeon>> },
 #endif
 };
 
@@ -77,11 +78,10 @@ struct NumberReader {
     bool (*read)(std::string_view field, numberscan::NumberReading& reading);
 };
 
-template <typename Runs, numberscan::ByteClasses (*classify16)(const char*)>
+template <typename Runs, numberscan::ByteClasses (*classifyField)(const char*, std::size_t)>
 bool readNumberBy(std::string_view field, numberscan::NumberReading& reading)
 {
-    return numberscan::readNumber<Runs>(
-        field, numberscan::classifyField<classify16>(field.data(), field.size()), reading);
+    return numberscan::readNumber<Runs>(field, classifyField(field.data(), field.size()), reading);
 }
 
 // Every form of each reader this build has, the plain one first.
@@ -95,12 +95,16 @@ inline const std::vector<NumberReader> shortReaders = {
 #endif
 };
 inline const std::vector<NumberReader> numberReaders = {
-    { "number by words", readNumberBy<numberscan::RunsByWords, numberscan::classify16ByWords> },
+    { "number by words", readNumberBy<numberscan::RunsByWords, numberscan::classifyFieldByWords> },
 #if defined(BINCONV_SSE2)
-    { "number by SSE2", readNumberBy<numberscan::RunsBySse2, numberscan::classify16BySse2> },
+    { "number by SSE2",
+        readNumberBy<numberscan::RunsBySse2,
+            numberscan::classifyFieldBy<numberscan::classify16BySse2>> },
 #endif
 #if defined(BINCONV_NEON)
-    { "number by NEON", readNumberBy<numberscan::RunsByNeon, numberscan::classify16ByNeon> },
+    { "number by NEON",
+        readNumberBy<numberscan::RunsByNeon,
+            numberscan::classifyFieldBy<numberscan::classify16ByNeon>> },
 #endif
 };
 
