@@ -257,8 +257,11 @@ inline std::uint32_t shortRunValue(const char* text, unsigned begin, unsigned en
             return fourDigitsValue((wordAt<std::uint32_t>(text + at) & inHalf)
                 | (everyByte<std::uint32_t>('0') & ~inHalf));
         };
-        return digitsOf(end - 8, static_cast<std::uint32_t>(inRun)) * 10000
-            + digitsOf(end - 4, static_cast<std::uint32_t>(inRun >> 32));
+        // (Most parts have four digits or fewer: one word.)
+        const std::uint32_t last = digitsOf(end - 4, static_cast<std::uint32_t>(inRun >> 32));
+        if (end - begin <= 4)
+            return last;
+        return digitsOf(end - 8, static_cast<std::uint32_t>(inRun)) * 10000 + last;
     }
     return eightDigitsValue(
         (wordAt<std::uint64_t>(text + end - 8) & inRun) | (everyByte<std::uint64_t>('0') & ~inRun));

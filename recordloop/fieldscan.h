@@ -20,10 +20,11 @@
 template <char byte> std::uint64_t byteMaskByWords(const char* bytes)
 {
     std::uint64_t mask = 0;
-    for (std::size_t word = 0; word < 64 / wordSize; ++word)
-        mask |= std::uint64_t { gatherTopBits(
-                    bytesEqual(wordAt(bytes + wordSize * word), static_cast<std::uint8_t>(byte))) }
-            << (wordSize * word);
+    for (std::size_t word = 0; word < 64 / wordSize; ++word) {
+        const Word equal
+            = bytesEqual(wordAt(bytes + wordSize * word), static_cast<std::uint8_t>(byte));
+        mask |= std::uint64_t { gatherTopBits(equal) } << (wordSize * word);
+    }
     return mask;
 }
 
