@@ -1,0 +1,42 @@
+# Writes a package's changelog in Debian's form from CHANGELOG.md: an entry
+# for each "## VERSION (YYYY-MM-DD)" section, its "- " items as the entry's
+# items, dated at midnight UTC of the section's date.
+#
+#   cmake -DSOURCE=CHANGELOG.md -DOUTPUT=changelog -DPACKAGE=name
+#         -DMAINTAINER="Name <address>" -P debian-changelog.cmake
+file(STRINGS "${SOURCE}" lines)
+set(days Sun Mon Tue Wed Thu Fri Sat)
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+# (Sakamoto's method for the day of the week: 0 is Sunday.)
+set(monthOffsets 0 3 2 5 0 3 5 1 4 6 2 4)
+
+set(text "")
+set(trailer "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^## ([0-9.]+) \\(([0-9]+)-([0-9]+)-([0-9]+)\\)$")
+    set(version ${CMAKE_MATCH_1})
+    math(EXPR year "${CMAKE_MATCH_2}")
+    math(EXPR month "${CMAKE_MATCH_3}")
+    math(EXPR day "${CMAKE_MATCH_4}")
+    math(EXPR monthIndex "${month} - 1")
+    list(GET monthOffsets ${monthIndex} offset)
+    set(y ${year})
+    if(month LESS 3)
+      math(EXPR y "${year} - 1")
+    endif()
+    math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+    list(GET days ${weekday} dayName)
+    list(GET months ${monthIndex} monthName)
+    if(day LESS 10)
+      set(day "0${day}")
+    endif()
+    string(APPEND text "${trailer}${PACKAGE} (${version}) unstable; urgency=medium\n\n")
+    set(trailer "\n -- ${MAINTAINER}  ${dayName}, ${day} ${monthName} ${year} 00:00:00 +0000\n\n")
+  elseif(DEFINED version AND line MATCHES "^- (.*)$")
+    string(APPEND text "  * ${CMAKE_MATCH_1}\n")
+  elseif(DEFINED version AND line MATCHES "^  (.+)$")
+    string(APPEND text "    ${CMAKE_MATCH_1}\n")
+  endif()
+endforeach()
+string(REGEX REPLACE "\n\n$" "\n" trailer "${trailer}")
+file(WRITE "${OUTPUT}" "${text}${trailer}")
