@@ -31,7 +31,8 @@ private:
 // What write(out) writes at an output line with the room the record loop keeps.
 template <typename Write> std::string written(Write write)
 {
-    const auto line = std::make_unique_for_overwrite<char[]>(maxLineSize);
+    // (Not cleared: only what write writes is read back.)
+    const std::unique_ptr<char[]> line(new char[maxLineSize]);
     LineCursor out = line.get();
     write(out);
     return std::string(line.get(), out);
