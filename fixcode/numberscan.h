@@ -590,9 +590,10 @@ inline constexpr auto shortLayouts = [] {
 // bytes of a field of size bytes at text (of the first sixteen at most);
 // digits, the digits among at least its first four bytes, all that the test
 // for plain digits needs (for the vector forms, the same comparison as the
-// scan's, which the compiler does once); and parts, the parts of a number whose integer digits
-// are [minus, point) and whose fraction digits are [point + 1, size) (empty
-// without a point), each of at most maxShortPartDigits.
+// scan's, which the compiler does once); and parts, the parts of a number
+// whose integer digits are [minus, point) and whose fraction digits are
+// [point + 1, size) (empty without a point), each of at most
+// maxShortPartDigits.
 
 // The plain form: the field's bytes with plain integer arithmetic (one word
 // for a pixel value), and each part read as the number reader reads a long

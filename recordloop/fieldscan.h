@@ -87,9 +87,7 @@ inline std::uint64_t commaMask(const char* bytes) { return byteMask<','>(bytes);
 // Hands the value fields of record to fieldOperation, at most
 // maxFieldsPerRecord of them, and returns how many it handed. Flattened: the
 // operation is compiled into the scan (but for what it keeps out of line on
-// purpose), so that the cursor stays in a register. (clang flattens only the
-// calls written in the function itself, so the operation is called here, not
-// from a helper.)
+// purpose), so that the cursor stays in a register.
 template <FieldOperation fieldOperation>
 [[gnu::flatten]] unsigned forEachField(std::string_view record, LineCursor& out)
 {
@@ -104,6 +102,13 @@ template <FieldOperation fieldOperation>
     // A local cursor, which the compiler keeps in a register: through a
     // reference, every character written would make it reload the cursor.
     LineCursor cursor = out;
+    // (Flattened itself too: clang flattens only the calls written in a
+    // flattened function, not those of the lambdas it calls.)
+    const auto handField = [&](const char* fieldEnd) __attribute__((flatten))
+    {
+        fieldOperation(std::string_view(field, static_cast<std::size_t>(fieldEnd - field)), cursor);
+        field = fieldEnd + 1;
+    };
     // The record's end counts as the comma after its last field, so that every
     // field is handed at one place. A block's fields are handed without testing
     // the cap unless the block can reach it; the cap stops the scan, and the
@@ -114,18 +119,11 @@ template <FieldOperation fieldOperation>
         std::uint64_t mask = last ? commaMaskOfTail(block, left) : commaMask(block);
         if (fieldCount + 64 < maxFieldsPerRecord) {
             fieldCount += countBits(mask);
-            for (; mask != 0; mask &= mask - 1) {
-                const char* const fieldEnd = block + lowestBit(mask);
-                fieldOperation(
-                    std::string_view(field, static_cast<std::size_t>(fieldEnd - field)), cursor);
-                field = fieldEnd + 1;
-            }
+            for (; mask != 0; mask &= mask - 1)
+                handField(block + lowestBit(mask));
         } else {
             for (; mask != 0; mask &= mask - 1) {
-                const char* const fieldEnd = block + lowestBit(mask);
-                fieldOperation(
-                    std::string_view(field, static_cast<std::size_t>(fieldEnd - field)), cursor);
-                field = fieldEnd + 1;
+                handField(block + lowestBit(mask));
                 if (++fieldCount == maxFieldsPerRecord) {
                     out = cursor;
                     return fieldCount;
