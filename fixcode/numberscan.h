@@ -320,37 +320,9 @@ struct RunsBySse2 {
 };
 #endif
 
-#if defined(BINCONV_NEON)
-// The same with NEON: each pair's first digit ten times plus its second, each
-// pair of pairs' first a hundred times plus its second, then the fours, by
-// multiplications and additions of neighbouring lanes (vpaddl).
-struct RunsByNeon {
-    static TwoRuns values(
-        const char* text, unsigned begin1, unsigned end1, unsigned begin2, unsigned end2)
-    {
-        const auto eightBytes
-            = [](const void* bytes) { return vld1_u8(static_cast<const std::uint8_t*>(bytes)); };
-        const uint8x16_t runs
-            = vcombine_u8(eightBytes(text + end1 - 8), eightBytes(text + end2 - 8));
-        const uint8x16_t inRuns = vcombine_u8(eightBytes(&lastBytesOfWord[end1 - begin1]),
-            eightBytes(&lastBytesOfWord[end2 - begin2]));
-        const uint8x16_t digits = vandq_u8(vsubq_u8(runs, vdupq_n_u8('0')), inRuns);
-        const uint8x16_t tenAndOne = vreinterpretq_u8_u16(vdupq_n_u16(10 | 1 << 8));
-        const uint16x8_t pairs = vpaddlq_u8(vmulq_u8(digits, tenAndOne));
-        const uint16x8_t hundredAndOne = vreinterpretq_u16_u32(vdupq_n_u32(100 | 1 << 16));
-        const uint32x4_t fours = vpaddlq_u16(vmulq_u16(pairs, hundredAndOne));
-        const uint32x4_t tenThousandAndOne = vreinterpretq_u32_u64(vdupq_n_u64(10000 | 1ULL << 32));
-        const uint32x4_t weighed = vmulq_u32(fours, tenThousandAndOne);
-        const uint32x2_t eights = vpadd_u32(vget_low_u32(weighed), vget_high_u32(weighed));
-        return { vget_lane_u32(eights, 0), vget_lane_u32(eights, 1) };
-    }
-};
-#endif
-
+// (On 64-bit ARM the plain form takes as few instructions as a NEON one.)
 #if defined(BINCONV_SSE2)
 using RunsFastest = RunsBySse2;
-#elif defined(BINCONV_NEON)
-using RunsFastest = RunsByNeon;
 #else
 using RunsFastest = RunsByWords;
 #endif

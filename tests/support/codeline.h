@@ -103,7 +103,7 @@ inline const std::vector<NumberReader> numberReaders = {
 #endif
 #if defined(BINCONV_NEON)
     { "number by NEON",
-        readNumberBy<numberscan::RunsByNeon,
+        readNumberBy<numberscan::RunsByWords,
             numberscan::classifyFieldBy<numberscan::classify16ByNeon>> },
 #endif
 };
