@@ -8,9 +8,9 @@
 //
 // Elsewhere (32-bit ARM, where Debian does not promise NEON; 32-bit x86
 // without SSE2; s390x; any other processor) neither is set, and every kernel
-// runs its plain form. Each kernel has a form for each, named after it
-// (classify16BySse2, classify16ByNeon, classify16ByWords), and chooses among
-// them by one line on these names.
+// runs its plain form. A kernel has a form for each set where one pays, named
+// after it (classify16BySse2, classify16ByNeon, classify16ByWords), and
+// chooses among them by one line on these names.
 
 #include <cstdint>
 
