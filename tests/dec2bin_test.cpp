@@ -12,7 +12,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "fixcode/numberscan.h"
@@ -272,6 +271,19 @@ using testsupport::NumberReader;
 void expectEveryPathAgrees(const std::string& field)
 {
     SCOPED_TRACE('"' + field + '"');
+    // The reading of a reader's plain form, which each of its other forms
+    // must equal.
+    const auto agreed = [&](const std::vector<NumberReader>& forms) {
+        const auto plain = readingOf(forms[0], field);
+        for (const NumberReader& form : forms)
+            EXPECT_EQ(readingOf(form, field), plain) << form.name << " against " << forms[0].name;
+        return plain;
+    };
+    const auto shortReading = agreed(testsupport::shortReaders);
+    const auto numberReading = agreed(testsupport::numberReaders);
+    if (shortReading && numberReading) {
+        EXPECT_EQ(*shortReading, *numberReading) << "the short and the general reader";
+    }
     const std::string expected = fieldCode(field);
     for (const FieldPath& path : testsupport::fieldPaths) {
         const auto code = fastCode(field, path.encode);
@@ -283,24 +295,10 @@ void expectEveryPathAgrees(const std::string& field)
                 = field.size() <= 4 && field.find_first_not_of("0123456789") == std::string::npos;
             EXPECT_EQ(code.has_value(), digits) << path.name;
         } else if (path.encode == encodeShortNumber) {
-            EXPECT_EQ(code.has_value(), readingOf(testsupport::shortReaders[0], field).has_value())
-                << path.name;
+            EXPECT_EQ(code.has_value(), shortReading.has_value()) << path.name;
         } else if (path.encode == encodeAnyField) {
             EXPECT_TRUE(code.has_value()) << path.name;
         }
-    }
-    std::optional<std::optional<numberscan::NumberReading>> readings[2];
-    for (const auto& [forms, reading] : { std::pair { &testsupport::shortReaders, &readings[0] },
-             std::pair { &testsupport::numberReaders, &readings[1] } }) {
-        for (const NumberReader& form : *forms) {
-            const auto read = readingOf(form, field);
-            if (!reading->has_value())
-                *reading = read;
-            EXPECT_EQ(read, **reading) << form.name << " against " << (*forms)[0].name;
-        }
-    }
-    if (*readings[0] && *readings[1]) {
-        EXPECT_EQ(*readings[0], *readings[1]) << "the short and the general reader";
     }
 }
 
