@@ -12,6 +12,14 @@
 //   roundtrip  Python's and pandas' shortest round-trip form: -0.7234619273645123
 //   rcsv       R's write.csv, 15 significant digits: -0.723461927364512
 //   gcrlf      %g, with CR LF line ends as Windows spreadsheet exports: -5.29458
+// Files as people have them, with what real columns hold besides numbers:
+//   spaced     the decimals with ", " between fields, as Python prints a list
+//   table      a table of dates, times, words, TRUE/FALSE, counts and
+//              decimals with NA among them, as spreadsheets and R export it
+//   counters   counters and epoch seconds (5 to 10 digits) beside %g numbers
+//   numpynan   numpy's %.18e with a tenth of the values nan
+// And one shape of field repeated, for the instructions of each shape:
+//   shape:A|B|...  64 fields a row, each one of the texts given, at random
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -37,12 +46,13 @@ void pixelRow(std::string& row)
     }
 }
 
-// An id, then 64 signed decimals such as -12.625, 0.05 and 3.
-void decimalRow(std::string& row, unsigned id)
+// An id, then 64 signed decimals such as -12.625, 0.05 and 3, each after
+// separator.
+void decimalRow(std::string& row, unsigned id, std::string_view separator = ",")
 {
     row += std::to_string(id);
     for (int value = 0; value < 64; ++value) {
-        row += ',';
+        row += separator;
         if (below(2) != 0)
             row += '-';
         row += std::to_string(below(4) == 0 ? below(100) : below(20));
@@ -156,6 +166,70 @@ void toolRow(std::string& row, unsigned id, std::string_view set)
         row += '\r';
 }
 
+// An id, then 8 groups of columns as a spreadsheet or R exports a table of
+// measurements: a date, a time, a word, a flag, a count, and three decimals,
+// a tenth of them NA.
+void tableRow(std::string& row, unsigned id)
+{
+    constexpr std::string_view words[] = { "red", "green", "blue", "north", "south", "Sensor A" };
+    char text[64];
+    row += std::to_string(id);
+    for (int group = 0; group < 8; ++group) {
+        std::snprintf(text, sizeof text, ",2026-%02u-%02u,%02u:%02u:%02u", 1 + below(12),
+            1 + below(28), below(24), below(60), below(60));
+        row.append(text).append(",").append(words[below(std::size(words))]);
+        row += below(2) != 0 ? ",TRUE" : ",FALSE";
+        row += ',' + std::to_string(below(100000));
+        for (int value = 0; value < 3; ++value) {
+            row += ',';
+            if (below(10) == 0)
+                row += "NA";
+            else
+                row += printed("%.15g", toolValue());
+        }
+    }
+}
+
+// An id, then 16 groups of an epoch time in seconds, a counter of 5 to 7
+// digits, and two %g numbers.
+void counterRow(std::string& row, unsigned id)
+{
+    row += std::to_string(id);
+    for (int group = 0; group < 16; ++group) {
+        row += ',' + std::to_string(1767139200 + 60 * id + below(60));
+        row += ',' + std::to_string(10000 + below(9990000));
+        row += ',' + printed("%g", toolValue());
+        row += ',' + printed("%g", toolValue());
+    }
+}
+
+// An id, then 64 values as numpy's savetxt writes them, a tenth of them nan.
+void numpyNanRow(std::string& row, unsigned id)
+{
+    row += std::to_string(id);
+    for (int value = 0; value < 64; ++value) {
+        const double number = toolValue();
+        row += below(10) == 0 ? ",nan" : ',' + printed("%.18e", number);
+    }
+}
+
+// An id, then 64 fields, each one of the texts of shapes (separated by "|"),
+// chosen at random.
+void shapeRow(std::string& row, unsigned id, std::string_view shapes)
+{
+    std::vector<std::string_view> texts;
+    for (std::size_t begin = 0;;) {
+        const std::size_t end = shapes.find('|', begin);
+        texts.push_back(shapes.substr(begin, end - begin));
+        if (end == std::string_view::npos)
+            break;
+        begin = end + 1;
+    }
+    row += std::to_string(id);
+    for (int value = 0; value < 64; ++value)
+        row.append(",").append(texts[below(static_cast<unsigned>(texts.size()))]);
+}
+
 // An id and 5,000 small values: far beyond the cap of fields per record.
 void wideRow(std::string& row, unsigned id)
 {
@@ -170,22 +244,25 @@ int main(int argc, char** argv)
 {
     const std::string_view set = argc > 1 ? argv[1] : "";
     const bool tool = set == "numpy" || set == "roundtrip" || set == "rcsv" || set == "gcrlf";
-    const bool known = tool || set == "pixels" || set == "decimals" || set == "missing"
-        || set == "short" || set == "wide";
+    const bool shape = set.starts_with("shape:");
+    const bool known = tool || shape || set == "pixels" || set == "decimals" || set == "missing"
+        || set == "short" || set == "wide" || set == "spaced" || set == "table" || set == "counters"
+        || set == "numpynan";
     if (!known) {
-        std::fputs(
-            "usage: gendata pixels|decimals|missing|short|wide|numpy|roundtrip|rcsv|gcrlf [rows]\n",
+        std::fputs("usage: gendata pixels|decimals|missing|short|wide|numpy|roundtrip|rcsv|gcrlf|"
+                   "spaced|table|counters|numpynan|shape:TEXT|TEXT... [rows]\n",
             stderr);
         return 2;
     }
     // About 30 MB for each of the tool formats.
-    const unsigned defaultRows = set == "pixels" ? 60000
-        : set == "decimals" || set == "missing"  ? 100000
-        : set == "short"                         ? 2000000
-        : set == "wide"                          ? 200
-        : set == "numpy"                         ? 18000
-        : set == "gcrlf"                         ? 50000
-                                                 : 25000;
+    const unsigned defaultRows = set == "pixels"                   ? 60000
+        : set == "decimals" || set == "missing" || set == "spaced" ? 100000
+        : set == "short"                                           ? 2000000
+        : set == "wide"                                            ? 200
+        : set == "numpy" || set == "numpynan"                      ? 18000
+        : set == "gcrlf" || set == "counters"                      ? 50000
+        : set == "table"                                           ? 40000
+                                                                   : 25000;
     const unsigned rows
         = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : defaultRows;
     std::string row;
@@ -199,6 +276,16 @@ int main(int argc, char** argv)
             missingRow(row, n);
         else if (set == "short")
             row = "7,0.5,-0.25,1";
+        else if (set == "spaced")
+            decimalRow(row, n, ", ");
+        else if (set == "table")
+            tableRow(row, n);
+        else if (set == "counters")
+            counterRow(row, n);
+        else if (set == "numpynan")
+            numpyNanRow(row, n);
+        else if (shape)
+            shapeRow(row, n, set.substr(std::string_view("shape:").size()));
         else if (tool)
             toolRow(row, n, set);
         else

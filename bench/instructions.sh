@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
 # Counts the instructions of fixcode and flagrow on small copies of the
-# benchmark's data sets, beside the syscall floor on the same file, and prints
-# the instructions per value field beyond the floor: figures that do not move
-# with the machine's load. A native build is counted with valgrind's
-# callgrind, a build for 64-bit or 32-bit ARM under qemu-user with its
-# instruction-counting plugin (built once, from Debian's qemu source of the
-# installed version, into build/qemu-insn), each beside the floor built for
-# its processor.
+# benchmark's data sets, beside the syscall floor (bench/floor.c) on the same
+# file, and prints the instructions per value field beyond the floor: figures
+# that do not move with the machine's load. A native build is counted with
+# valgrind's callgrind, a build for 64-bit or 32-bit ARM under qemu-user with
+# its instruction-counting plugin (built once, from Debian's qemu source of
+# the installed version, into build/qemu-insn), each beside the floor built
+# for its processor.
 #
 #   bench/instructions.sh                 x86-64, aarch64 and armhf side by side
 #                                         (build/bench and two cross builds, built first)
 #   bench/instructions.sh build-dir ...   a column for each build given (of other
 #                                         versions, say)
+#   bench/instructions.sh --shapes ...    the same for files of one shape of
+#                                         field each (a space before a number,
+#                                         NA, dates, ...) in place of the sets
 #
 # Each build's bin.dat must be the first build's: a difference fails. Needs
 # valgrind, and for the ARM builds the cross compilers, qemu-user, dpkg-dev
 # and libglib2.0-dev.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+shapes=false
+if [ "${1:-}" = --shapes ]; then
+  shapes=true
+  shift
+fi
 builds=()
 for build in "$@"; do builds+=("$(cd "$build" && pwd)"); done
 if [ ${#builds[@]} -eq 0 ]; then
@@ -34,18 +42,14 @@ if [ ${#builds[@]} -eq 0 ]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-floor_c=${FLOOR_C:-$root/../shared/bench/floor.c}
-# The data sets come from the native build among them, the newest first.
-gendata=
-for build in "${builds[@]}"; do
-  [ -x "$build/bench/gendata" ] && gendata=$build/bench/gendata
-done
-[ -n "$gendata" ] || gendata=$root/build/bench/bench/gendata
-[ -x "$gendata" ] || {
+floor_c=$root/bench/floor.c
+# The data sets come from this checkout's generator.
+gendata=$root/build/bench/bench/gendata
+if [ ! -x "$gendata" ] || [ "$gendata" -ot "$root/bench/gendata.cpp" ]; then
   cmake -S "$root" -B "$root/build/bench" -DCMAKE_BUILD_TYPE=Release -DBINCONV_BENCH=ON \
     -DBINCONV_TESTS=OFF >/dev/null
   cmake --build "$root/build/bench" -j 4 --target gendata >/dev/null
-}
+fi
 
 # The processor a program is for, from its ELF header's machine field.
 machine() {
@@ -119,22 +123,58 @@ for build in "${builds[@]}"; do
   [ "$arch" = x86-64 ] || make_plugin
 done
 
-printf '%-10s %-8s %8s' "data set" program fields
+# What is counted: a data set of gendata's and its rows, or with --shapes a
+# name and the texts of a file's fields (one of them at random for each).
+if $shapes; then
+  inputs=(
+    "bare|shape:123.45"
+    "spacebefore|shape: 123.45"
+    "spaceafter|shape:123.45 "
+    "tabbefore|shape:"$'\t'"123.45"
+    "plus|shape:+123.45"
+    "quoted|shape:\"123.45\""
+    "fivedigits|shape:12345"
+    "epoch|shape:1767139200"
+    "NA|shape:NA"
+    "nan|shape:nan|NaN|-nan"
+    "inf|shape:inf|-inf|Inf"
+    "nulls|shape:null|None|N/A|?|-"
+    "booleans|shape:TRUE|FALSE"
+    "words|shape:red|green|blue"
+    "date|shape:2026-05-17"
+    "time|shape:12:30:00"
+    "exponent|shape:-1.234e+05"
+    "hex|shape:0x1a2b"
+    "empty|shape:"
+    "mixed|shape:123.45| 123.45|123.45 |"$'\t'"123.45|+123.45|\"123.45\"|12345|1767139200|NA|nan|NaN|-nan|inf|-inf|Inf|null|None|N/A|?|-|TRUE|FALSE|red|2026-05-17|12:30:00|-1.234e+05|0x1a2b|"
+  )
+  rows=2000
+else
+  inputs=(pixels:2000 decimals:5000 missing:5000 short:20000 wide:50 numpy:3000 roundtrip:3000
+    rcsv:3000 gcrlf:3000 spaced:5000 table:3000 counters:3000 numpynan:3000)
+fi
+
+printf '%-11s %-8s %8s' "$($shapes && echo shape || echo "data set")" program fields
 for i in "${!builds[@]}"; do
   name=$(basename "${builds[$i]}")
   [ $# -eq 0 ] && name=${arches[$i]}
   printf ' %14s' "$name"
 done
 echo
-for set_rows in pixels:2000 decimals:5000 missing:5000 short:20000 wide:50 numpy:3000 roundtrip:3000 \
-  rcsv:3000 gcrlf:3000; do
-  set_name=${set_rows%%:*}
-  mkdir -p "$work/$set_name"
-  "$gendata" "$set_name" "${set_rows##*:}" >"$work/$set_name/data.txt"
+for input in "${inputs[@]}"; do
+  if $shapes; then
+    set_name=${input%%|*}
+    mkdir -p "$work/$set_name"
+    "$gendata" "${input#*|}" "$rows" >"$work/$set_name/data.txt"
+  else
+    set_name=${input%%:*}
+    mkdir -p "$work/$set_name"
+    "$gendata" "$set_name" "${input##*:}" >"$work/$set_name/data.txt"
+  fi
   # Value fields handled: the commas of each record, at most 783.
   fields=$(awk -F, '{ n += (NF > 784 ? 783 : NF - 1) } END { print n }' "$work/$set_name/data.txt")
   for program in fixcode flagrow; do
-    printf '%-10s %-8s %8d' "$set_name" "$program" "$fields"
+    printf '%-11s %-8s %8d' "$set_name" "$program" "$fields"
     for i in "${!builds[@]}"; do
       build=${builds[$i]}
       arch=${arches[$i]}

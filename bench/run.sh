@@ -6,10 +6,9 @@
 #   bench/run.sh memory     peak memory of both programs on a 1 GB input
 #
 # BENCH_DIR: where the data sets go (default: a new temporary directory, removed
-# afterwards); FLOOR_C: the floor's source (default: ../shared/bench/floor.c
-# beside the project; without it the table has no ratio column); BEFORE: the
-# build directory of an earlier version, whose programs are then timed in the
-# same runs, for a side-by-side comparison.
+# afterwards); BEFORE: the build directory of an earlier version, whose
+# programs are then timed in the same runs, for a side-by-side comparison.
+# The floor is bench/floor.c, built here.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/bench
@@ -18,10 +17,8 @@ cmake --build "$build" -j 4 >/dev/null
 
 args=(--gendata "$build/bench/gendata" --fixcode "$build/fixcode/fixcode"
       --flagrow "$build/flagrow/flagrow")
-floor_c=${FLOOR_C:-$root/../shared/bench/floor.c}
-if [ -f "$floor_c" ] && cc -O2 -o "$build/floor" "$floor_c"; then
-  args+=(--floor "$build/floor")
-fi
+cc -O2 -o "$build/floor" "$root/bench/floor.c"
+args+=(--floor "$build/floor")
 
 if [ -n "${BEFORE:-}" ]; then
   args+=(--before-fixcode "$BEFORE/fixcode/fixcode" --before-flagrow "$BEFORE/flagrow/flagrow")
