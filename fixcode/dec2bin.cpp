@@ -1,5 +1,8 @@
 #include "fixcode/dec2bin.h"
 
+#include "fixcode/numberreader.h"
+#include "fixcode/reading.h"
+#include "fixcode/shortreader.h"
 #include "recordloop/words.h"
 
 #include <algorithm>

@@ -36,8 +36,11 @@
 #include <string>
 #include <string_view>
 
-#include "fixcode/numberscan.h"
 #include "recordloop/recordloop.h"
+
+namespace numberscan {
+struct ByteClasses;
+}
 
 // The binary digits of n, most significant first, without leading zeros; a
 // negative n gives "0" followed by the digits of its magnitude (-5 gives "0101").

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fixcode/dec2bin.h"
-#include "fixcode/numberscan.h"
+#include "fixcode/shortreader.h"
 #include "fuzz/check.h"
 #include "support/codeline.h"
 #include "support/written.h"

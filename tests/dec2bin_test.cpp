@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "fixcode/numberscan.h"
+#include "fixcode/shortreader.h"
 #include "support/codeline.h"
 #include "support/reference.h"
 #include "support/written.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fixcode/dec2bin.h"
-#include "fixcode/numberscan.h"
+#include "fixcode/shortreader.h"
 #include "support/reference.h"
 #include "support/written.h"
 

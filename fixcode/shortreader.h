@@ -1,0 +1,383 @@
+#pragma once
+
+// The short-number reader, readShortNumber: decimals and integers of up to
+// twelve characters without an exponent. One kernel, the form (the scan of a
+// field's bytes and the values of its parts), comes as ShortBySse2,
+// ShortByNeon and ShortByWords, chosen by one line (ShortFastest); the plain
+// form is compiled beside the others, and the tests hold each to the rest.
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <string_view>
+
+#include "fixcode/numberreader.h"
+#include "fixcode/reading.h"
+#include "recordloop/vectors.h"
+#include "recordloop/words.h"
+
+namespace numberscan {
+
+// Short numbers: decimals and integers of up to twelve characters without an
+// exponent, such as -12.625, 7.5, -7 and -0.00141987, the commonest numbers
+// after pixel values. Their parts are read without any branch on where the
+// sign, the point and the digits fall: one road for the long and the short
+// ones, which files mix at random.
+
+// %g, the commonest tool form with short fields, writes at most twelve
+// characters (-1.23457e-05, -0.000123457); the longer numbers that tools write
+// nearly all have more digits in a part than this reader takes, so it is not
+// tried on them.
+inline constexpr unsigned maxShortSize = 12;
+// The bytes one scan classifies: a whole vector.
+inline constexpr unsigned shortScanSize = 16;
+static_assert(maxShortSize <= shortScanSize);
+// At most nine digits on either side of the point, as many as %g writes
+// (-0.000276316): a part is then below 10^9, inside the int range, so nothing
+// saturates.
+inline constexpr unsigned maxShortPartDigits = 9;
+// Without a point, at most four characters after a minus sign: the whole text
+// is then the integer code, with no cut to make.
+inline constexpr unsigned maxShortTextSize = 4;
+
+// The digits and points among a field's first bytes, bit i for byte i (the
+// bits from the field's end on may be anything).
+struct ShortScan {
+    std::uint32_t digits;
+    std::uint32_t points;
+};
+
+// The parts of a short number, each with its leading bits for the code.
+struct ShortParts {
+    std::uint32_t integer;
+    std::uint32_t fraction;
+    std::uint32_t integerLeadingBits;
+    std::uint32_t fractionLeadingBits;
+};
+
+// What the short-number reader looks up for a number of size bytes with its
+// point at byte point (at size when there is none). The vector form reads
+// both parts with one multiply-add: each byte's digit (0 for the minus sign
+// and the point) times its weight, summed in neighbouring pairs.
+//
+//   weights        what each byte's digit is worth in its part, 10^j for the
+//                  digit j places before the part's end, 0 elsewhere (a minus
+//                  sign is weighed as a digit, but its digit is 0); only up to
+//                  10^4, since a weight has 16 bits;
+//   scaledWeights  for a digit worth 10^5 to 10^8: its worth divided by
+//                  shortDigitScale (32 to 32000), to be multiplied by the
+//                  digit times shortDigitScale (a multiplication that is the
+//                  same for every layout, so it runs while the layout is
+//                  found); such a digit lies six places or more before the
+//                  end of a field of at most twelve bytes, so among its first
+//                  eight;
+//   integerPairs   all bits set for the pairs of bytes (0 and 1, 2 and 3, ...)
+//                  before the point: the pairs of the integer part. A pair
+//                  never holds digits of both parts, which the point keeps
+//                  apart, so one set of weights serves both;
+//   partsTooLong   bit 0 set when a part has more digits than the reader takes
+//                  (or, without a point, the text more characters), counted
+//                  without a minus sign; bit 1, with one.
+//
+// For -12.625 (size 7, point 3):
+//
+//   byte           -   1   2   .   6   2   5
+//   weights      100  10   1   0 100  10   1   0 ...
+//   digits         0   1   2   0   6   2   5   0 ...
+//   pair sums        10       2     620       5
+//   integerPairs     -1      -1       0       0
+//
+// so the integer part is 10 + 2 = 12, the sum of all pairs 637, and the
+// fraction their difference, 625. In -0.000276316 the 2 is worth 10^5: its
+// scaled weight is 32, and 2 * 3125 * 32 = 200000.
+//
+// (Whole cache lines, so that a layout is never split across two; in rows of
+// 16 by size, which is known early, so that once the point is found the
+// layout is a shift and an add away.)
+inline constexpr std::int16_t shortDigitScale = 3125;
+static_assert(maxShortSize - 6 < 8);
+struct alignas(64) ShortLayout {
+    std::array<std::int16_t, shortScanSize> weights;
+    std::array<std::int16_t, 8> scaledWeights;
+    std::array<std::int32_t, shortScanSize / 2> integerPairs;
+    std::uint8_t partsTooLong;
+};
+
+inline constexpr auto shortLayouts = [] {
+    std::array<std::array<ShortLayout, 16>, maxShortSize + 1> table {};
+    // The digits of [begin, end), as far as maxShortPartDigits of them.
+    const auto weigh = [](ShortLayout& layout, unsigned begin, unsigned end) {
+        int worth = 1;
+        for (unsigned power = 0; power < maxShortPartDigits && end - power > begin; ++power) {
+            const unsigned byte = end - power - 1;
+            if (power < 5)
+                layout.weights[byte] = static_cast<std::int16_t>(worth);
+            else
+                layout.scaledWeights[byte] = static_cast<std::int16_t>(worth / shortDigitScale);
+            worth *= 10;
+        }
+    };
+    for (unsigned point = 0; point <= maxShortSize; ++point) {
+        for (unsigned size = point; size <= maxShortSize; ++size) {
+            ShortLayout& layout = table[size][point];
+            const unsigned fractionBegin = std::min(point + 1, size);
+            // (A minus sign before the integer digits is worth 0 whatever
+            // its weight.)
+            weigh(layout, 0, point);
+            weigh(layout, fractionBegin, size);
+            for (unsigned pair = 0; 2 * pair < point && pair < layout.integerPairs.size(); ++pair)
+                layout.integerPairs[pair] = -1;
+            const unsigned integerLimit = point == size ? maxShortTextSize : maxShortPartDigits;
+            for (unsigned minus = 0; minus < 2 && minus <= point; ++minus) {
+                if (point - minus > integerLimit || size - fractionBegin > maxShortPartDigits)
+                    layout.partsTooLong |= static_cast<std::uint8_t>(1U << minus);
+            }
+        }
+    }
+    return table;
+}();
+
+// What the short-number reader needs of a form: scan, which classifies the
+// bytes of a field of size bytes at text (of the first sixteen at most);
+// digits, the digits among at least its first four bytes, all that the test
+// for plain digits needs (for the vector forms, the same comparison as the
+// scan's, which the compiler does once); and parts, the parts of a number
+// whose integer digits are [minus, point) and whose fraction digits are
+// [point + 1, size) (empty without a point), each of at most
+// maxShortPartDigits.
+
+// The plain form: the field's bytes with plain integer arithmetic (one word
+// for a pixel value), and each part read as the number reader reads a long
+// one.
+struct ShortByWords {
+    static ShortScan scan(const char* text, std::size_t size)
+    {
+        const ByteClasses classes = classifyWords(text, std::min<std::size_t>(size, shortScanSize));
+        return { classes.digits, classes.points };
+    }
+    static std::uint32_t digits(const char* text)
+    {
+        return gatherTopBits(digitBytes(wordAt(text)));
+    }
+    static ShortParts parts(const char* text, unsigned minus, unsigned point, unsigned size)
+    {
+        const std::uint32_t integer = partValue(text, minus, point, INT_MAX);
+        const std::uint32_t fraction = partValue(text, std::min(point + 1, size), size, INT_MAX);
+        return { integer, fraction, leadingBits<integerCodeWidth>(integer),
+            leadingBits<fractionCodeWidth>(fraction) };
+    }
+};
+
+#if defined(BINCONV_SSE2)
+// The leading bits of the two parts of a number, for the code.
+struct LeadingBitsOfParts {
+    std::uint32_t integer;
+    std::uint32_t fraction;
+};
+
+// leadingBits of two parts below 2^31 at once, integerCodeWidth of the part
+// in the lowest 32-bit lane and fractionCodeWidth of the one in the next:
+// each part >> max(0, exponent - (width - 1)), where exponent is the exponent
+// of the part as a double (its highest set bit). Where the exponent is above
+// width - 1, lowering it to that divides the value by 2^(exponent - (width -
+// 1)) exactly, and truncating it back to an integer drops the bits below the
+// point. So 625 (1.22 times 2^9) keeps its exponent at width 11 and stays
+// 625; 5000 (1.22 times 2^12) has its exponent lowered by 2 to 10 and becomes
+// 1250, 5000 >> 2. (No trip through the integer registers and back, and no
+// table.)
+inline LeadingBitsOfParts leadingBitsOfParts(__m128i parts)
+{
+    // Each double's exponent lies in its top 16-bit lane, above its 4 highest
+    // mantissa bits: (bias + exponent) << 4 | mantissa bits. A saturating
+    // subtraction of (bias + width - 1) << 4 leaves the excess (or 0) above
+    // them, which the mask keeps.
+    constexpr unsigned exponentShift = doubleMantissaBits - 48;
+    const auto highestExponent = [](unsigned width) {
+        return static_cast<short>((doubleExponentBias + width - 1) << exponentShift);
+    };
+    constexpr auto exponentMask = static_cast<short>(0xFFFFU << exponentShift);
+    // The 16-bit lanes of the two doubles in memory order: the integer part's
+    // in lanes 0 to 3, the fraction's in lanes 4 to 7.
+    const __m128i highest = _mm_setr_epi16(
+        0, 0, 0, highestExponent(integerCodeWidth), 0, 0, 0, highestExponent(fractionCodeWidth));
+    const __m128i inExponents = _mm_setr_epi16(0, 0, 0, exponentMask, 0, 0, 0, exponentMask);
+    const __m128i doubles = _mm_castpd_si128(_mm_cvtepi32_pd(parts));
+    const __m128i excess = _mm_and_si128(_mm_subs_epu16(doubles, highest), inExponents);
+    const __m128i leading = _mm_cvttpd_epi32(_mm_castsi128_pd(_mm_sub_epi16(doubles, excess)));
+    // (Both are below 2^11, so the second is one 16-bit lane.)
+    static_assert(fractionCodeWidth <= 16);
+    return { static_cast<std::uint32_t>(_mm_cvtsi128_si32(leading)),
+        static_cast<std::uint32_t>(_mm_extract_epi16(leading, 2)) };
+}
+
+// The vector form: the sixteen bytes compared at once, and the digits weighed
+// by the layout (above) and summed where they are; the leading bits are found
+// there too.
+struct ShortBySse2 {
+    static __m128i bytes(const char* text)
+    {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    }
+    static ShortScan scan(const char* text, std::size_t /*size*/)
+    {
+        const __m128i values = _mm_sub_epi8(bytes(text), _mm_set1_epi8('0'));
+        const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
+        const __m128i points = _mm_cmpeq_epi8(bytes(text), _mm_set1_epi8('.'));
+        return { static_cast<std::uint32_t>(_mm_movemask_epi8(digits)),
+            static_cast<std::uint32_t>(_mm_movemask_epi8(points)) };
+    }
+    static std::uint32_t digits(const char* text) { return scan(text, shortScanSize).digits; }
+    static ShortParts parts(const char* text, unsigned /*minus*/, unsigned point, unsigned size)
+    {
+        const ShortLayout& layout = shortLayouts[size][point];
+        const auto lanes = [](const auto& array, unsigned offset) {
+            return _mm_load_si128(reinterpret_cast<const __m128i*>(array.data() + offset));
+        };
+        // Each byte's digit in a 16-bit lane, bytes 0 to 7 and 8 to 15 (bytes
+        // below "0", such as the minus sign, are 0: the subtraction saturates),
+        // and those of bytes 0 to 7 times shortDigitScale.
+        const __m128i digits = _mm_subs_epu8(bytes(text), _mm_set1_epi8('0'));
+        const __m128i digits0to7 = _mm_unpacklo_epi8(digits, _mm_setzero_si128());
+        const __m128i digits8to15 = _mm_unpackhi_epi8(digits, _mm_setzero_si128());
+        const __m128i scaled0to7 = _mm_mullo_epi16(digits0to7, _mm_set1_epi16(shortDigitScale));
+        // 32-bit lane i: the weighed digits of bytes 2i and 2i + 1 (of pairs 0
+        // to 3, then 4 to 7), and those of them that are in the integer part.
+        const __m128i pairs0to3
+            = _mm_add_epi32(_mm_madd_epi16(digits0to7, lanes(layout.weights, 0)),
+                _mm_madd_epi16(scaled0to7, lanes(layout.scaledWeights, 0)));
+        const __m128i pairs4to7 = _mm_madd_epi16(digits8to15, lanes(layout.weights, 8));
+        const __m128i integerPairs
+            = _mm_add_epi32(_mm_and_si128(pairs0to3, lanes(layout.integerPairs, 0)),
+                _mm_and_si128(pairs4to7, lanes(layout.integerPairs, 4)));
+        const __m128i allPairs = _mm_add_epi32(pairs0to3, pairs4to7);
+        // Summed across: lanes integer, all, integer, all of pairs (0 and 2, 1
+        // and 3), then the integer part and all in lanes 0 and 1, then the
+        // integer part and the fraction, all less the integer part.
+        __m128i sums = _mm_add_epi32(
+            _mm_unpacklo_epi32(integerPairs, allPairs), _mm_unpackhi_epi32(integerPairs, allPairs));
+        sums = _mm_add_epi32(sums, _mm_unpackhi_epi64(sums, sums));
+        const __m128i parts = _mm_sub_epi32(sums, _mm_slli_si128(sums, 4));
+        const TwoRuns integerAndFraction = lowestLanes(parts);
+        const LeadingBitsOfParts leading = leadingBitsOfParts(parts);
+        return { integerAndFraction.first, integerAndFraction.second, leading.integer,
+            leading.fraction };
+    }
+};
+#endif
+
+#if defined(BINCONV_NEON)
+// The NEON form: as the SSE2 one, but NEON multiplies 16-bit lanes into 32-bit
+// ones (vmull) and adds products where they are (vmlal), so each byte's
+// weighed digit gets a 32-bit lane of its own before the pairs are summed
+// (vpadd); the leading bits come from the parts as leadingBits finds them
+// (clz is one instruction on ARM).
+struct ShortByNeon {
+    static uint8x16_t bytes(const char* text)
+    {
+        return vld1q_u8(reinterpret_cast<const std::uint8_t*>(text));
+    }
+    static ShortScan scan(const char* text, std::size_t /*size*/)
+    {
+        const uint8x16_t digits = vcleq_u8(vsubq_u8(bytes(text), vdupq_n_u8('0')), vdupq_n_u8(9));
+        const uint8x16_t points = vceqq_u8(bytes(text), vdupq_n_u8('.'));
+        const std::uint32_t masks = bitsOfTwo(digits, points);
+        return { masks & 0xFFFF, masks >> 16 };
+    }
+    static std::uint32_t digits(const char* text) { return scan(text, shortScanSize).digits; }
+    static ShortParts parts(const char* text, unsigned /*minus*/, unsigned point, unsigned size)
+    {
+        const ShortLayout& layout = shortLayouts[size][point];
+        // Each byte's digit in a 16-bit lane, bytes 0 to 7 and 8 to 15 (the
+        // minus sign and the point are 0: the subtraction saturates), and
+        // those of bytes 0 to 7 times shortDigitScale.
+        const uint8x16_t digits = vqsubq_u8(bytes(text), vdupq_n_u8('0'));
+        const int16x8_t digits0to7 = vreinterpretq_s16_u16(vmovl_u8(vget_low_u8(digits)));
+        const int16x8_t digits8to15 = vreinterpretq_s16_u16(vmovl_high_u8(digits));
+        const int16x8_t scaled0to7 = vmulq_n_s16(digits0to7, shortDigitScale);
+        const int16x8_t weights0to7 = vld1q_s16(layout.weights.data());
+        const int16x8_t weights8to15 = vld1q_s16(layout.weights.data() + 8);
+        const int16x8_t scaledWeights = vld1q_s16(layout.scaledWeights.data());
+        // 32-bit lane i: the weighed digit of byte i, of bytes 0 to 3, 4 to 7
+        // and 8 to 11 (no short number reaches byte 12).
+        static_assert(maxShortSize <= 12);
+        const int32x4_t bytes0to3
+            = vmlal_s16(vmull_s16(vget_low_s16(digits0to7), vget_low_s16(weights0to7)),
+                vget_low_s16(scaled0to7), vget_low_s16(scaledWeights));
+        const int32x4_t bytes4to7
+            = vmlal_high_s16(vmull_high_s16(digits0to7, weights0to7), scaled0to7, scaledWeights);
+        const int32x4_t bytes8to11
+            = vmull_s16(vget_low_s16(digits8to15), vget_low_s16(weights8to15));
+        // Lane i: the weighed digits of bytes 2i and 2i + 1, of pairs 0 to 3
+        // and 4 and 5; summed across, those of the integer part, and all.
+        const int32x4_t pairs0to3 = vpaddq_s32(bytes0to3, bytes4to7);
+        const int32x2_t pairs4to5 = vpadd_s32(vget_low_s32(bytes8to11), vget_high_s32(bytes8to11));
+        const int32x4_t integerPairs0to3
+            = vandq_s32(pairs0to3, vld1q_s32(layout.integerPairs.data()));
+        const int32x2_t integerPairs4to5
+            = vand_s32(pairs4to5, vld1_s32(layout.integerPairs.data() + 4));
+        const auto integer = static_cast<std::uint32_t>(
+            vaddvq_s32(integerPairs0to3) + vaddv_s32(integerPairs4to5));
+        const auto all = static_cast<std::uint32_t>(vaddvq_s32(pairs0to3) + vaddv_s32(pairs4to5));
+        const std::uint32_t fraction = all - integer;
+        return { integer, fraction, leadingBits<integerCodeWidth>(integer),
+            leadingBits<fractionCodeWidth>(fraction) };
+    }
+};
+#endif
+
+#if defined(BINCONV_SSE2)
+using ShortFastest = ShortBySse2;
+#elif defined(BINCONV_NEON)
+using ShortFastest = ShortByNeon;
+#else
+using ShortFastest = ShortByWords;
+#endif
+
+// Reads a short number: a field of one to maxShortSize characters, an
+// optional minus sign, then digits with at most one point among them, at most
+// maxShortPartDigits on either side of it (without a point, at most
+// maxShortTextSize characters in the whole field after the minus sign). Fills
+// reading as readNumber does; returns false, reading nothing, for any other
+// field. Form is one of the forms above, and scan its scan of the field; the
+// field needs readNumber's readable bytes around it.
+template <typename Form = ShortFastest>
+[[gnu::always_inline]] inline bool readShortNumber(
+    std::string_view field, const ShortScan& scan, NumberReading& reading)
+{
+    const auto size = static_cast<unsigned>(field.size());
+    if (size - 1 >= maxShortSize)
+        return false;
+    const char* const text = field.data();
+    const unsigned minus = unsigned { text[0] == '-' };
+    const std::uint32_t inNumber = lowBits(size) & ~std::uint32_t { minus };
+    const std::uint32_t points = scan.points & inNumber;
+    if (((inNumber & ~scan.digits & ~points) | (points & (points - 1))) != 0)
+        return false;
+    // (Without a point, the point's place is the field's end.)
+    const unsigned point = lowestBit(points | std::uint32_t { 1 } << size);
+    if (shortLayouts[size][point].partsTooLong >> minus & 1)
+        return false;
+    const ShortParts parts = Form::parts(text, minus, point, size);
+    // Every digit is read, so the value is zero exactly when both parts are,
+    // and a part is zero exactly when its leading bits are (which the code
+    // needs anyway).
+    reading.negative
+        = (minus & unsigned { (parts.integerLeadingBits | parts.fractionLeadingBits) != 0 }) != 0;
+    reading.hasPoint = points != 0;
+    reading.integerBelowZero = (minus & unsigned { !reading.negative }) != 0;
+    reading.integerMagnitude = parts.integer;
+    reading.fraction = parts.fraction;
+    reading.integerLeadingBits = parts.integerLeadingBits;
+    reading.fractionLeadingBits = parts.fractionLeadingBits;
+    return true;
+}
+
+// The same, scanning the field itself with the same form.
+template <typename Form = ShortFastest>
+bool scanShortNumber(std::string_view field, NumberReading& reading)
+{
+    return readShortNumber<Form>(field, Form::scan(field.data(), field.size()), reading);
+}
+
+} // namespace numberscan
