@@ -1,5 +1,6 @@
 #include "fixcode/dec2bin.h"
 
+#include "fixcode/anyreader.h"
 #include "fixcode/numberreader.h"
 #include "fixcode/reading.h"
 #include "fixcode/shortreader.h"
@@ -203,8 +204,31 @@ std::uint32_t ownTextCode(std::string_view field)
     return true;
 }
 
+// encodeShortText, compiled into its callers here, given the scan of the
+// field.
+[[gnu::always_inline]] inline bool encodeShortTextHere(
+    std::string_view field, const numberscan::ShortScan& scan, char* code)
+{
+    // A short text without a point (NA, words, dates, times, counters), whose
+    // first bytes show that strtod reads no value below zero from it: it does
+    // not start with white space, nor with a minus sign before a digit or an
+    // "i" (of -inf). Its code is "0" and its own text.
+    const std::size_t size = field.size();
+    const char first = field.data()[0];
+    const char second = field.data()[1];
+    const bool maybeBelowZero = numberscan::isCSpace(first)
+        || (first == '-' && (numberscan::anyfield::isDigit(second) || (second | 0x20) == 'i'));
+    if (size > numberscan::maxShortSize
+        || (scan.points & numberscan::lowBits(static_cast<unsigned>(size))) != 0 || maybeBelowZero)
+        return false;
+    std::memset(code, '0', codeSize);
+    storeFour(code + 1, ownTextCode(field));
+    code[codeSize] = ' ';
+    return true;
+}
+
 // Which reader read a number, for what its code can be written without.
-enum class Reader { shortNumber, number };
+enum class Reader { shortNumber, number, anyField };
 
 // Writes the code of a number that a reader has read: the sign digit, the
 // integer code (with a point, the integer part's aligned digits; without one,
@@ -239,6 +263,12 @@ template <Reader reader>
         // shift: the signs of a file's numbers are mixed.
         const unsigned belowZero = unsigned { reading.integerBelowZero };
         storeFour(code + 1, partCode << (8 * belowZero) | ('0' * belowZero));
+        // So too a negative fraction, which only the general reader finds.
+        if (reader == Reader::anyField && reading.fractionBelowZero) {
+            code[1 + integerCodeWidth] = '0';
+            std::memcpy(code + 2 + integerCodeWidth,
+                fractionTable[reading.fractionLeadingBits].data(), fractionCodeWidth - 1);
+        }
     }
 }
 
@@ -266,18 +296,6 @@ template <Reader reader>
     return true;
 }
 
-// Writes the code of an integer part as atoi reads it.
-template <std::size_t width, std::size_t entrySize>
-void putPart(char* out, const DigitTable<width, entrySize>& table, int value)
-{
-    // A negative value's digits are "0" followed by its magnitude's.
-    const auto magnitude
-        = value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    out[0] = '0';
-    std::memcpy(out + unsigned { value < 0 },
-        table[numberscan::leadingBits<width>(magnitude)].data(), width - unsigned { value < 0 });
-}
-
 } // namespace
 
 bool encodeDigits(std::string_view field, char* code)
@@ -296,12 +314,14 @@ bool encodeNumber(std::string_view field, const numberscan::ByteClasses& classes
     return encodeNumberHere(field, classes, code);
 }
 
-bool encodeAnyField(std::string_view field, char* code)
+namespace {
+
+// Whether strtod reads field as a value below zero, for the fields whose sign
+// the general reader leaves to it. (Out of line: they are rare.) strtod needs
+// the text terminated: a copy on the stack, on the heap only for a field
+// longer than it.
+[[gnu::noinline]] bool belowZeroByStrtod(std::string_view field)
 {
-    // fieldCode's steps, written in place without its strings: a file of
-    // missing values (NA) takes every one of them this way. strtod needs the
-    // text terminated: a copy on the stack, on the heap only for a field
-    // longer than it.
     char shortCopy[64];
     std::string longCopy;
     const char* text = shortCopy;
@@ -312,20 +332,16 @@ bool encodeAnyField(std::string_view field, char* code)
         longCopy = field;
         text = longCopy.c_str();
     }
-    const bool negative = std::strtod(text, nullptr) < 0;
-    code[0] = negative ? '1' : '0';
-    std::memset(code + 1, '0', codeSize - 1);
-    code[codeSize] = ' ';
-    const std::size_t point = field.find('.');
-    if (point == std::string_view::npos) {
-        storeFour(code + 1, ownTextCode(field));
-        return true;
-    }
-    const std::string_view integerText
-        = negative && point > 0 ? field.substr(1, point - 1) : field.substr(0, point);
-    putPart<integerCodeWidth>(code + 1, integerTable, leadingInt(integerText));
-    putPart<fractionCodeWidth>(
-        code + 1 + integerCodeWidth, fractionTable, leadingInt(field.substr(point + 1)));
+    return std::strtod(text, nullptr) < 0;
+}
+
+} // namespace
+
+bool encodeAnyField(std::string_view field, char* code)
+{
+    numberscan::NumberReading reading;
+    numberscan::readAnyField<belowZeroByStrtod>(field, reading);
+    putNumberCode<Reader::anyField>(field, reading, code);
     return true;
 }
 
@@ -352,6 +368,14 @@ template <ShortPaths order>
         };
         if (order == ShortPaths::digitsFirst ? digits() || number() : number() || digits())
             return;
+        if (encodeShortTextHere(field, Form::scan(field.data(), field.size()), code))
+            return;
+        // The number reader takes only what starts as a number does.
+        const char first = field.data()[0];
+        if (!numberscan::anyfield::isDigit(first) && first != '-' && first != '.') {
+            encodeAnyField(field, code);
+            return;
+        }
     }
     if (encodeNumberHere(field, numberscan::classifyField(field.data(), field.size()), code))
         return;
@@ -368,37 +392,143 @@ void encodeFieldNumbersFirst(std::string_view field, LineCursor& out)
     encodeFieldIn<ShortPaths::numbersFirst>(field, out);
 }
 
+namespace {
+
+// What files put around their numbers, which the definition reads through:
+// white space before (strtod and atoi skip it) and after (both stop there),
+// a plus sign, or quotes.
+constexpr bool padsBefore(char c) { return numberscan::isCSpace(c) || c == '+' || c == '"'; }
+constexpr bool padsAfter(char c) { return numberscan::isCSpace(c) || c == '"'; }
+
+// Reads the number that a padded field holds, and what the padding makes of
+// it: a number after white space keeps its minus sign in the integer text
+// (" -3.5" gives -3); one after a quote reads no value and no integer part
+// ("\"-3.5\"" gives 0 and the fraction 5). Returns false for a field that holds
+// no number the readers take, or where the integer part saturates (it would
+// saturate differently with its sign).
+bool readPaddedNumber(std::string_view field, numberscan::NumberReading& reading)
+{
+    // (The byte after the field is a comma, a line feed or zero: never a
+    // quote or a plus sign.)
+    const char* begin = field.data();
+    const char* end = begin + field.size();
+    while (numberscan::isCSpace(*begin) && begin != end)
+        ++begin;
+    const bool spaced = begin != field.data();
+    const bool quoted = *begin == '"';
+    const bool plus = *begin == '+';
+    begin += unsigned { quoted || plus };
+    while (end > begin && numberscan::isCSpace(end[-1]))
+        --end;
+    end -= unsigned { quoted && end > begin && end[-1] == '"' };
+    const std::string_view number(begin, static_cast<std::size_t>(end - begin));
+    // (The number is not empty, so the readers never look beyond it.)
+    if (number.empty() || (plus && number.front() == '-'))
+        return false;
+    const bool read = number.size() <= numberscan::maxShortSize
+        ? numberscan::scanShortNumber(number, reading)
+            || numberscan::readNumber(
+                number, numberscan::classifyField(number.data(), number.size()), reading)
+        : number.size() <= numberscan::maxNumberSize
+            && numberscan::readNumber(
+                number, numberscan::classifyField(number.data(), number.size()), reading);
+    if (!read)
+        return false;
+    if (quoted) {
+        reading.negative = false;
+        reading.integerBelowZero = false;
+        reading.integerMagnitude = 0;
+        reading.integerLeadingBits = 0;
+    } else if (spaced && reading.negative) {
+        if (reading.integerMagnitude == INT_MAX)
+            return false;
+        reading.integerBelowZero = true;
+    }
+    return true;
+}
+
+} // namespace
+
+bool encodePaddedNumber(std::string_view field, char* code)
+{
+    numberscan::NumberReading reading;
+    if (!readPaddedNumber(field, reading))
+        return false;
+    putNumberCode<Reader::anyField>(field, reading, code);
+    return true;
+}
+
+void encodeFieldPadded(std::string_view field, LineCursor& out)
+{
+    // Fields without padding take the paths of the others.
+    const char* const text = field.data();
+    if (!padsBefore(text[0]) && !padsAfter(text[static_cast<std::ptrdiff_t>(field.size()) - 1])) {
+        encodeFieldIn<ShortPaths::numbersFirst>(field, out);
+        return;
+    }
+    char* const code = out;
+    out += codeSize + 1;
+    if (!encodePaddedNumber(field, code))
+        encodeAnyField(field, code);
+}
+
 void endCodeRecord(unsigned /*fieldCount*/, LineCursor& /*out*/) { }
 
 template void recordLine<encodeField, endCodeRecord>(std::string_view record, LineCursor& out);
 template void recordLine<encodeFieldNumbersFirst, endCodeRecord>(
     std::string_view record, LineCursor& out);
 
-bool mostlyShortDecimals(std::string_view record)
+template void recordLine<encodeFieldPadded, endCodeRecord>(
+    std::string_view record, LineCursor& out);
+
+RecordShape judgeRecord(std::string_view record)
 {
-    // Five points or more in 64 bytes: fields of twelve characters or less on
-    // average, whatever integers come between them.
-    constexpr unsigned minJudgedPoints = 5;
     // The bytes are read as one block of a byte mask, which the slack after a
     // record allows for one of 32 bytes or more (the bytes after its end
     // masked off).
     static_assert(judgedBytes == 64 && judgedBytes <= 2 * recordSlack);
     if (record.size() + recordSlack < judgedBytes)
-        return false;
+        return RecordShape::plain;
+    const char* const text = record.data();
     const std::uint64_t inRecord = record.size() >= judgedBytes
         ? ~std::uint64_t { 0 }
         : (std::uint64_t { 1 } << record.size()) - 1;
-    const unsigned fields = countBits(byteMask<','>(record.data()) & inRecord);
-    const unsigned points = countBits(byteMask<'.'>(record.data()) & inRecord);
-    return points >= minJudgedPoints && 2 * points >= fields;
+    const std::uint64_t commas = byteMask<','>(text) & inRecord;
+    const unsigned fields = countBits(commas);
+    // Padding: only where the first field has it are its bytes looked for,
+    // in at least half of the fields (on either side of their commas).
+    if (commas != 0) {
+        const unsigned first = lowestBit(commas);
+        const std::uint64_t later = commas & (commas - 1);
+        const unsigned second = later != 0 ? lowestBit(later) : judgedBytes;
+        if (padsBefore(text[first + 1]) || padsAfter(text[second - 1])) {
+            const std::uint64_t pads = byteMask<' '>(text) | byteMask<'\t'>(text)
+                | byteMask<'"'>(text) | byteMask<'+'>(text);
+            const std::uint64_t padded = commas & ((pads >> 1) | (pads << 1));
+            if (2 * countBits(padded) >= fields)
+                return RecordShape::padded;
+        }
+    }
+    // Five points or more in 64 bytes: fields of twelve characters or less on
+    // average, whatever integers come between them.
+    constexpr unsigned minJudgedPoints = 5;
+    const unsigned points = countBits(byteMask<'.'>(text) & inRecord);
+    return points >= minJudgedPoints && 2 * points >= fields ? RecordShape::shortDecimals
+                                                             : RecordShape::plain;
 }
 
 void codeLine(std::string_view record, LineCursor& out)
 {
-    if (mostlyShortDecimals(record))
+    switch (judgeRecord(record)) {
+    case RecordShape::shortDecimals:
         recordLine<encodeFieldNumbersFirst, endCodeRecord>(record, out);
-    else
+        break;
+    case RecordShape::padded:
+        recordLine<encodeFieldPadded, endCodeRecord>(record, out);
+        break;
+    default:
         recordLine<encodeField, endCodeRecord>(record, out);
+    }
 }
 
 int main() { return runConversion("fixcode", codeLine); }

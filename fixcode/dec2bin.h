@@ -91,6 +91,16 @@ void encodeField(std::string_view field, LineCursor& out);
 // integers too).
 void encodeFieldNumbersFirst(std::string_view field, LineCursor& out);
 
+// Takes the numbers that the number readers take with white space on either
+// side, a plus sign before or quotes around them (" -3.5", "2.5 ", "+1",
+// "\"0.25\"").
+bool encodePaddedNumber(std::string_view field, char* code);
+
+// The same for a record of mostly padded numbers: encodePaddedNumber, then
+// encodeAnyField, for a field with padding; encodeFieldNumbersFirst's paths
+// for one without.
+void encodeFieldPadded(std::string_view field, LineCursor& out);
+
 // fixcode ends a record with nothing: the loop's line feed follows the last code.
 void endCodeRecord(unsigned fieldCount, LineCursor& out);
 
@@ -101,16 +111,22 @@ extern template void recordLine<encodeField, endCodeRecord>(
     std::string_view record, LineCursor& out);
 extern template void recordLine<encodeFieldNumbersFirst, endCodeRecord>(
     std::string_view record, LineCursor& out);
+extern template void recordLine<encodeFieldPadded, endCodeRecord>(
+    std::string_view record, LineCursor& out);
 
-// Whether the first judgedBytes of a record show mostly short decimals: enough
-// points, of fields of twelve characters or less on average, and a point in at
-// least half of the fields that begin there. A record shorter than half of
-// judgedBytes is not judged (it has a few fields at most), and no byte after
-// a record's end counts. (A file's records are alike, and a wrong guess costs
-// only time.)
+// What the first judgedBytes of a record show of its fields, for the order of
+// their paths: mostly padded numbers (white space, a plus sign or quotes on
+// either side of the commas of at least half of the fields, where the first
+// has them); mostly short decimals (enough points, of fields of twelve
+// characters or less on average, and a point in at least half of the fields
+// that begin there); or neither. A record shorter than half of judgedBytes is
+// not judged (it has a few fields at most), and no byte after a record's end
+// counts. (A file's records are alike, and a wrong guess costs only time.)
 inline constexpr std::size_t judgedBytes = 64;
-bool mostlyShortDecimals(std::string_view record);
+enum class RecordShape { plain, shortDecimals, padded };
+RecordShape judgeRecord(std::string_view record);
 
 // fixcode's line of one record: its fields through encodeFieldNumbersFirst
-// when it has mostly short decimals, through encodeField otherwise.
+// when it has mostly short decimals, through encodeFieldPadded when they are
+// mostly padded, through encodeField otherwise.
 void codeLine(std::string_view record, LineCursor& out);

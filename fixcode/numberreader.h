@@ -263,11 +263,10 @@ template <typename Runs = RunsFastest>
             const unsigned lead = integerFirst != point ? integerFirst : fractionFirst;
             const int leading = static_cast<int>(point) - static_cast<int>(lead)
                 - int { lead < point } + (sign == '-' ? -magnitude : magnitude);
-            // 10^-323 is twice the smallest double; below 10^-324 the value
-            // rounds to zero; in between, only the library can tell.
-            if (leading == -324)
+            const Rounding rounding = roundingOfDecimal(leading);
+            if (rounding == Rounding::undecided)
                 return false;
-            underflows = leading < -324;
+            underflows = rounding == Rounding::zero;
         }
     }
     reading.negative = (minus & unsigned { nonZero != 0 } & unsigned { !underflows }) != 0;

@@ -68,11 +68,14 @@ template <unsigned width> std::uint32_t leadingBits(std::uint32_t value)
 // range), each with its leading bits for the code (as leadingBits gives them;
 // a reader that has the parts in a vector finds them there). The integer
 // part is negative only for a text such as -0.0 or -1e-400, whose minus sign
-// does not make the value below zero and so stays in the integer text.
+// does not make the value below zero and so stays in the integer text (or
+// " -3.5", whose first character is taken for its sign); the fraction only
+// where the general reader finds one such as "1:-5.-2"'s.
 struct NumberReading {
     bool negative = false;
     bool hasPoint = false;
     bool integerBelowZero = false;
+    bool fractionBelowZero = false;
     std::uint32_t integerMagnitude = 0;
     std::uint32_t fraction = 0;
     std::uint32_t integerLeadingBits = 0;
@@ -154,6 +157,35 @@ inline std::uint32_t partValue(const char* text, unsigned first, unsigned end, s
     const std::uint64_t value
         = shortRunValue(text, first, end - 8) * 100'000'000ULL + shortRunValue(text, end - 8, end);
     return value < limit ? static_cast<std::uint32_t>(value) : limit;
+}
+
+// What a number that is not zero becomes as a double, when the readers can
+// tell from where its leading digit stands (a minus sign makes it below zero
+// unless it becomes zero): in round-to-nearest, anything below half the
+// smallest double, 2^-1075 (about 2.47e-324), rounds to zero, and anything
+// above it does not.
+enum class Rounding { nonZero, zero, undecided };
+
+// For a decimal number whose leading digit is worth 10^leading: from 10^-323
+// on it stays, below 10^-324 it is zero, and in between (1e-324 to 1e-323,
+// around the edge) only strtod can tell.
+constexpr Rounding roundingOfDecimal(long long leading)
+{
+    constexpr long long edge = -324;
+    return leading > edge ? Rounding::nonZero
+        : leading < edge  ? Rounding::zero
+                          : Rounding::undecided;
+}
+
+// For a hexadecimal number whose leading bit is worth 2^leading: from 2^-1074
+// on it stays, below 2^-1075 it is zero, and from 2^-1075 to 2^-1074 (where
+// 2^-1075 itself rounds to zero, to even) only strtod can tell.
+constexpr Rounding roundingOfBinary(long long leading)
+{
+    constexpr long long edge = -1075;
+    return leading > edge ? Rounding::nonZero
+        : leading < edge  ? Rounding::zero
+                          : Rounding::undecided;
 }
 
 } // namespace numberscan

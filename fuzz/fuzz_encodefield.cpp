@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const testsupport::SlackedText text(field);
     const std::string expected = fieldCode(field);
     fuzzcheck::expectFieldCode(field, expected);
-    for (const FieldOperation operation : { encodeField, encodeFieldNumbersFirst })
-        FUZZ_CHECK(testsupport::written([&](LineCursor& out) { operation(text.view(), out); })
+    for (const testsupport::NamedOperation& named : testsupport::fieldOperations)
+        FUZZ_CHECK(testsupport::written([&](LineCursor& out) { named.operation(text.view(), out); })
             == expected);
 
     // Every path that takes the field writes the definition's code.
@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The forms of each reader read alike, and a number the short reader
-    // takes, the general one reads alike.
+    // takes, the number reader reads alike, and so does the general reader
+    // what the number reader takes.
     const auto shortReading = testsupport::readingOf(testsupport::shortReaders[0], field);
     const auto numberReading = testsupport::readingOf(testsupport::numberReaders[0], field);
     for (const testsupport::NumberReader& form : testsupport::shortReaders)
@@ -37,5 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const testsupport::NumberReader& form : testsupport::numberReaders)
         FUZZ_CHECK(testsupport::readingOf(form, field) == numberReading);
     FUZZ_CHECK(!shortReading || shortReading == numberReading);
+    FUZZ_CHECK(
+        !numberReading || testsupport::readingOf(testsupport::anyReader, field) == numberReading);
     return 0;
 }

@@ -99,19 +99,20 @@ TEST(LeadingInt, ReadsAsAtoiAndSaturates)
     }
 }
 
-// The code that both field operations write for field, or what each wrote
+// The code that every field operation writes for field, or what each wrote
 // when they differ.
 std::string codeOf(const std::string& field)
 {
     const testsupport::SlackedText text(field);
-    const auto through = [&](FieldOperation operation) {
-        return testsupport::written([&](LineCursor& out) { operation(text.view(), out); });
-    };
-    const std::string digitsFirst = through(encodeField);
-    const std::string numbersFirst = through(encodeFieldNumbersFirst);
-    return digitsFirst == numbersFirst
-        ? digitsFirst
-        : "encodeField: " + digitsFirst + ", encodeFieldNumbersFirst: " + numbersFirst;
+    std::string codes;
+    std::string all;
+    for (const testsupport::NamedOperation& named : testsupport::fieldOperations) {
+        const std::string code
+            = testsupport::written([&](LineCursor& out) { named.operation(text.view(), out); });
+        codes.append(codes.empty() ? "" : ", ").append(named.name).append(": ").append(code);
+        all = all.empty() || all == code ? code : "differ";
+    }
+    return all == "differ" ? codes : all;
 }
 
 // The definition and both field operations with their fast paths, against the
@@ -226,7 +227,8 @@ TEST(EncodeField, EqualsPlainDefinitionOnRandomFields)
 TEST(FixcodeRecord, EqualsFieldByFieldReference)
 {
     for (const LineBuilder line : { codeLine, recordLine<encodeField, endCodeRecord>,
-             recordLine<encodeFieldNumbersFirst, endCodeRecord> })
+             recordLine<encodeFieldNumbersFirst, endCodeRecord>,
+             recordLine<encodeFieldPadded, endCodeRecord> })
         EXPECT_EQ(
             testsupport::firstMismatch(7, line, testsupport::referenceCodeLine), std::nullopt);
 }
@@ -249,14 +251,15 @@ TEST(MostlyShortDecimals, JudgesOnlyTheRecordItself)
     };
     for (const auto& row : rows) {
         const testsupport::SlackedText text(row.record);
-        EXPECT_EQ(mostlyShortDecimals(text.view()), row.shortDecimals) << '"' << row.record << '"';
+        EXPECT_EQ(judgeRecord(text.view()) == RecordShape::shortDecimals, row.shortDecimals)
+            << '"' << row.record << '"';
     }
     // Points after the end of a record, in the text that its slack is, do
     // not count.
     const std::string record = "1000000,2000000,3000000,4000000,5";
     const testsupport::SlackedText text(record + ",1.5,2.5,3.5,4.5,5.5,6.5,7.5,8.5");
-    EXPECT_TRUE(mostlyShortDecimals(text.view()));
-    EXPECT_FALSE(mostlyShortDecimals(text.view().substr(0, record.size())));
+    EXPECT_EQ(judgeRecord(text.view()), RecordShape::shortDecimals);
+    EXPECT_EQ(judgeRecord(text.view().substr(0, record.size())), RecordShape::plain);
 }
 
 using testsupport::fastCode;
@@ -266,8 +269,8 @@ using testsupport::NumberReader;
 // Every path through every form writes the definition's code for a field it
 // takes; encodeDigits takes exactly the fields of up to four digits,
 // encodeShortNumber exactly those its reader reads, and encodeAnyField every
-// field; the forms of each reader read alike, and the two readers too where
-// both read a field.
+// field; the forms of each reader read alike, and the readers too where
+// they read the same field.
 void expectEveryPathAgrees(const std::string& field)
 {
     SCOPED_TRACE('"' + field + '"');
@@ -282,7 +285,11 @@ void expectEveryPathAgrees(const std::string& field)
     const auto shortReading = agreed(testsupport::shortReaders);
     const auto numberReading = agreed(testsupport::numberReaders);
     if (shortReading && numberReading) {
-        EXPECT_EQ(*shortReading, *numberReading) << "the short and the general reader";
+        EXPECT_EQ(*shortReading, *numberReading) << "the short and the number reader";
+    }
+    if (numberReading) {
+        EXPECT_EQ(readingOf(testsupport::anyReader, field), *numberReading)
+            << "the general and the number reader";
     }
     const std::string expected = fieldCode(field);
     for (const FieldPath& path : testsupport::fieldPaths) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "fixcode/anyreader.h"
 #include "fixcode/dec2bin.h"
 #include "fixcode/shortreader.h"
 #include "support/reference.h"
@@ -42,6 +45,17 @@ bool encodeNumberBy(std::string_view field, char* code)
     return encodeNumber(field, classifyField(field.data(), field.size()), code);
 }
 
+// fixcode's field operations, by name.
+struct NamedOperation {
+    const char* name;
+    FieldOperation operation;
+};
+inline const std::vector<NamedOperation> fieldOperations = {
+    { "encodeField", encodeField },
+    { "encodeFieldNumbersFirst", encodeFieldNumbersFirst },
+    { "encodeFieldPadded", encodeFieldPadded },
+};
+
 // One path of encodeField through one form of its kernels, by name.
 struct FieldPath {
     const char* name;
@@ -68,6 +82,7 @@ inline const std::vector<FieldPath> fieldPaths = [] {
     std::vector<FieldPath> paths { { "encodeDigits", encodeDigits },
         { "encodeShortNumber", encodeShortNumber } };
     paths.insert(paths.end(), numberPaths.begin(), numberPaths.end());
+    paths.push_back({ "encodePaddedNumber", encodePaddedNumber });
     paths.push_back({ "encodeAnyField", encodeAnyField });
     return paths;
 }();
@@ -107,6 +122,21 @@ inline const std::vector<NumberReader> numberReaders = {
             numberscan::classifyFieldBy<numberscan::classify16ByNeon>> },
 #endif
 };
+
+// Whether strtod reads field as below zero: what the general reader asks where
+// it cannot tell.
+inline bool belowZeroByStrtod(std::string_view field)
+{
+    return std::strtod(std::string(field).c_str(), nullptr) < 0;
+}
+
+// The general reader, which reads every field.
+inline bool readAnyFieldByStrtod(std::string_view field, numberscan::NumberReading& reading)
+{
+    numberscan::readAnyField<belowZeroByStrtod>(field, reading);
+    return true;
+}
+inline const NumberReader anyReader = { "any field", readAnyFieldByStrtod };
 
 // What a reader makes of a field: its reading, or nothing when it declines.
 inline std::optional<numberscan::NumberReading> readingOf(

@@ -12,12 +12,17 @@
 namespace testsupport {
 
 // A text with recordSlack readable bytes on either side, as the record loop
-// hands records on. The bytes are digits, so that an operation that takes them
-// for part of its field shows it in its output.
+// hands fields and records on: a comma next to it on either side (what a field
+// has around it), then digits, so that an operation that reads beyond the
+// comma after its field shows it in its output.
 class SlackedText {
 public:
     explicit SlackedText(std::string_view text)
-        : storage_(std::string(recordSlack, '7').append(text).append(recordSlack, '7'))
+        : storage_(std::string(recordSlack - 1, '7')
+                       .append(1, ',')
+                       .append(text)
+                       .append(1, ',')
+                       .append(recordSlack - 1, '7'))
         , size_(text.size())
     {
     }
