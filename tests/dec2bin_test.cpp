@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fixcode/anyreader.h"
 #include "fixcode/shortreader.h"
 #include "support/codeline.h"
 #include "support/reference.h"
@@ -338,7 +339,8 @@ INSTANTIATE_TEST_SUITE_P(Arrangements, EveryPath,
         Arrangements { "decimals", "-.019", 8 }, Arrangements { "shortNumbers", "-.09", 8 },
         Arrangements { "exponents", "-.0e5", 6 }, Arrangements { "signedExponents", "-.9e+\r", 7 },
         Arrangements { "numberTails", "-.0e+7\r", 5 },
-        Arrangements { "aroundDigits", "09/:-a\x80", 5 }),
+        Arrangements { "aroundDigits", "09/:-a\x80", 5 },
+        Arrangements { "padding", " \t+\"-.5", 6 }, Arrangements { "words", "-NaIifx0.", 5 }),
     nameOf);
 
 // The general path takes every field, and writes the definition's code.
@@ -352,6 +354,109 @@ TEST(EncodeAnyField, EqualsPlainDefinitionOnRandomFields)
         const auto code = fastCode(field, encodeAnyField);
         ASSERT_TRUE(code.has_value());
         ASSERT_EQ(*code, fieldCode(field)) << '"' << field << '"';
+    }
+}
+
+// How many times the general reader asked strtod.
+int strtodAsked = 0;
+bool countedStrtod(std::string_view field)
+{
+    ++strtodAsked;
+    return testsupport::belowZeroByStrtod(field);
+}
+
+// Where strtod's rules bite: the general reader's sign is strtod's, and it
+// asks strtod only on the edge of the double range, where rounding decides
+// zero; every path writes the definition's code.
+TEST(ReadAnyField, SignsAsStrtodAndAsksItOnlyOnTheEdge)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string field;
+        bool asksStrtod;
+    } rows[] = {
+        // field                                 asks strtod
+        { " -3.5", false },
+        { "\t-3.5", false },
+        { "\v-3.5", false },
+        { "\f-3.5", false },
+        { "\r-3.5", false },
+        { " \t -1", false },
+        { "+", false },
+        { "-", false },
+        { "+-1", false },
+        { "--1", false },
+        { "- 1", false },
+        { "-.", false },
+        { "-.5", false },
+        { "-.e5", false },
+        { "-e5", false },
+        { "1e", false },
+        { "1e+", false },
+        { "-1e", false },
+        { "-1e+", false },
+        { "-0", false },
+        { "-0.000", false },
+        { "-0e999", false },
+        { "-1e-400", false },
+        { "-1e-324", true },
+        { "-2.4703282292062327e-324", true },
+        { "-2.4703282292062328e-324", true },
+        { "-4.9e-324", true },
+        { "-1e-323", false },
+        { "-1e-325", false },
+        { "-1e400", false },
+        { "-1e99999999999999999999", false },
+        { "-1e-99999999999999999999", false },
+        { "-0." + std::string(400, '0') + "1", false },
+        { "-" + std::string(400, '0') + "1e-720", false },
+        { "-0." + std::string(300, '0') + "1e-23", true },
+        { "-inf", false },
+        { "-infinity", false },
+        { "-INF", false },
+        { "-infx", false },
+        { "-in", false },
+        { "-nan", false },
+        { "-nan(1)", false },
+        { "-NaN", false },
+        { "-0x1p3", false },
+        { "-0x", false },
+        { "-0x0", false },
+        { "-0xg", false },
+        { "-0x.8", false },
+        { "-0x.", false },
+        { "-0X1P-3", false },
+        { "-0x1p-1080", false },
+        { "-0x1p-1074", false },
+        { "-0x1p-1075", true },
+        { "-0x1.8p-1075", true },
+        { "-0x1p-1076", false },
+        { "-00x1", false },
+        { "\0-5"s, false },
+        { "-\0"
+          "5"s,
+            false },
+        { "-5\0"s, false },
+        { "\x80-5", false },
+        { "-\xA0"
+          "5",
+            false },
+        { "-5\xFF", false },
+        { "-12.5\r", false },
+        { "1.2\r", false },
+        { "-12:30", false },
+        { "-1.5 kg", false },
+        { "\"-1.5\"", false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE('"' + row.field + '"');
+        const testsupport::SlackedText text(row.field);
+        numberscan::NumberReading reading;
+        strtodAsked = 0;
+        numberscan::readAnyField<countedStrtod>(text.view(), reading);
+        EXPECT_EQ(reading.negative, testsupport::belowZeroByStrtod(row.field));
+        EXPECT_EQ(strtodAsked != 0, row.asksStrtod);
+        expectEveryPathAgrees(row.field);
     }
 }
 
