@@ -345,6 +345,29 @@ bool encodeAnyField(std::string_view field, char* code)
     return true;
 }
 
+// A short field with an exponent or a carriage return, or any other that
+// the short paths leave: the number reader, for what starts as a number
+// does, then the general path.
+[[gnu::noinline]] void encodeShortNumberOrAny(std::string_view field, char* code)
+{
+    const char first = field.data()[0];
+    if ((numberscan::anyfield::isDigit(first) || first == '-' || first == '.')
+        && encodeNumberHere(field, numberscan::classifyField(field.data(), field.size()), code))
+        return;
+    encodeAnyField(field, code);
+}
+
+// A short field that neither short path takes: a text, a number with an
+// exponent or a carriage return, or anything else. (Out of line in two
+// steps, so that the short paths' code stays as small as it was, and a text
+// costs little more than a call.)
+[[gnu::noinline]] void encodeOtherShortField(std::string_view field, char* code)
+{
+    if (!encodeShortTextHere(
+            field, numberscan::ShortFastest::scan(field.data(), field.size()), code))
+        encodeShortNumberOrAny(field, code);
+}
+
 // The order in which a field tries the two short paths.
 enum class ShortPaths { digitsFirst, numbersFirst };
 
@@ -368,14 +391,23 @@ template <ShortPaths order>
         };
         if (order == ShortPaths::digitsFirst ? digits() || number() : number() || digits())
             return;
-        if (encodeShortTextHere(field, Form::scan(field.data(), field.size()), code))
-            return;
-        // The number reader takes only what starts as a number does.
-        const char first = field.data()[0];
-        if (!numberscan::anyfield::isDigit(first) && first != '-' && first != '.') {
-            encodeAnyField(field, code);
-            return;
+        // Neither takes it. In a record of short decimals, where the rest
+        // are mostly numbers with an exponent or a carriage return (%g's),
+        // those with a point go on to the number reader here; any other
+        // field goes out of line.
+        if constexpr (order == ShortPaths::numbersFirst) {
+            const auto points = Form::scan(field.data(), field.size()).points;
+            if ((points & numberscan::lowBits(static_cast<unsigned>(field.size()))) != 0
+                && field.data()[0] != ' ') {
+                if (encodeNumberHere(
+                        field, numberscan::classifyField(field.data(), field.size()), code))
+                    return;
+                encodeAnyField(field, code);
+                return;
+            }
         }
+        encodeOtherShortField(field, code);
+        return;
     }
     if (encodeNumberHere(field, numberscan::classifyField(field.data(), field.size()), code))
         return;
