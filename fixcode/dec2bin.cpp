@@ -209,19 +209,23 @@ std::uint32_t ownTextCode(std::string_view field)
 [[gnu::always_inline]] inline bool encodeShortTextHere(
     std::string_view field, const numberscan::ShortScan& scan, char* code)
 {
-    // A short text without a point (NA, words, dates, times, counters), whose
-    // first bytes show that strtod reads no value below zero from it: it does
-    // not start with white space, nor with a minus sign before a digit or an
-    // "i" (of -inf). Its code is "0" and its own text.
+    // A short text without a point (NA, words, dates, times, counters, inf
+    // and nan forms), whose first bytes tell how strtod reads its sign: it
+    // does not start with white space, nor with a minus sign before a digit
+    // (a number, or a hexadecimal one). After a minus sign, "inf" in any case
+    // is an infinity below zero; anything else is no number. Its code is the
+    // sign digit and its own text. (The bytes after a short field are
+    // readable, and the one right after it is never a letter.)
     const std::size_t size = field.size();
-    const char first = field.data()[0];
-    const char second = field.data()[1];
-    const bool maybeBelowZero = numberscan::isCSpace(first)
-        || (first == '-' && (numberscan::anyfield::isDigit(second) || (second | 0x20) == 'i'));
-    if (size > numberscan::maxShortSize
-        || (scan.points & numberscan::lowBits(static_cast<unsigned>(size))) != 0 || maybeBelowZero)
+    const char* const text = field.data();
+    const bool minus = text[0] == '-';
+    if ((scan.points & numberscan::lowBits(static_cast<unsigned>(size))) != 0
+        || numberscan::isCSpace(text[0]) || (minus && numberscan::anyfield::isDigit(text[1])))
         return false;
+    const bool infinity
+        = minus && (text[1] | 0x20) == 'i' && (text[2] | 0x20) == 'n' && (text[3] | 0x20) == 'f';
     std::memset(code, '0', codeSize);
+    code[0] = static_cast<char>('0' + unsigned { infinity });
     storeFour(code + 1, ownTextCode(field));
     code[codeSize] = ' ';
     return true;
@@ -307,6 +311,13 @@ bool encodeShortNumber(std::string_view field, char* code)
 {
     return encodeShortNumberHere(
         field, numberscan::ShortFastest::scan(field.data(), field.size()), code);
+}
+
+bool encodeShortText(std::string_view field, char* code)
+{
+    return field.size() <= numberscan::maxShortSize
+        && encodeShortTextHere(
+            field, numberscan::ShortFastest::scan(field.data(), field.size()), code);
 }
 
 bool encodeNumber(std::string_view field, const numberscan::ByteClasses& classes, char* code)

@@ -6,32 +6,56 @@
 // with dec2binStr and leadingInt, and every path below writes exactly what it
 // writes (the tests and the fuzz targets hold each one to it by name).
 //
-// The road of a field. The record loop hands it to encodeField, which tries
-// these paths in this order; the first that takes the field writes its code:
+// The road of a record. codeLine judges it by its first 64 bytes
+// (judgeRecord) and hands its fields to one of three operations, which try
+// the same paths in different orders: encodeField for most records,
+// encodeFieldNumbersFirst for records of mostly short decimals (the integers
+// among them, -7 among -12.625, would make the test for plain digits go
+// either way at random, and the processor would guess it wrong), and
+// encodeFieldPadded for records of mostly padded numbers (" -3.5", "+2",
+// "\"0.25\""). The first path that takes a field writes its code:
 //
-//   encodeDigits        up to four plain digits (pixel values, and empty
-//                       fields): the text itself is the integer code;
-//   encodeShortNumber   a number of up to twelve characters without an
-//                       exponent, up to nine digits a part (-12.625, -7,
-//                       -0.000276316: all that %g writes but its exponents),
-//                       read by vector multiply-adds with no branch on where
-//                       the sign, the point and the digits fall;
-//   encodeNumber        a number of up to 32 characters, with or without an
-//                       exponent or a final carriage return (1.5e-05,
-//                       -9.071283832200887218e+02, -2.5 at the end of a CR LF
-//                       line), read over a classification of its bytes;
-//   encodeAnyField      anything else (NA, hex and inf forms, leading white
-//                       space): the definition's steps, with strtod.
+//   fields of up to twelve bytes:
+//     encodeDigits       up to four plain digits (pixel values, and empty
+//                        fields): the text itself is the integer code;
+//     encodeShortNumber  an optional minus sign and up to nine digits on
+//                        either side of a point (-12.625, -0.000276316: all
+//                        that %g writes but its exponents), or at most four
+//                        characters without one (-7), read by multiply-adds
+//                        with no branch on where the sign, the point and the
+//                        digits fall;
+//     then, out of line (encodeOtherShortField):
+//     encodeShortText    a text without a point whose first bytes tell its
+//                        sign (NA, words, dates, counters, nan, -inf): the
+//                        sign digit and its own text;
+//     encodeNumber       what is left that starts as a number does, below;
+//     encodeAnyField     anything else;
+//   longer fields, and those of records of short decimals that have a point
+//   and an exponent or a carriage return:
+//     encodeNumber       an optional minus sign, digits with at most one
+//                        point, an optional exponent of one to four digits
+//                        and a final carriage return, up to 32 bytes
+//                        (1.5e-05, -9.071283832200887218e+02, -2.5 at the end
+//                        of a CR LF line), read over a classification of its
+//                        bytes; it declines the rare number on the edge of
+//                        underflowing to zero;
+//     encodeAnyField     anything else: the general reader, a byte at a time,
+//                        with strtod only for that edge;
+//   in a record of padded numbers, a field with padding:
+//     encodePaddedNumber the number inside the padding, through the readers
+//                        above, then encodeAnyField; a field without padding
+//                        takes encodeFieldNumbersFirst's paths.
 //
-// The first two share one scan of the field's first 16 bytes and see only
-// fields of up to twelve. codeLine judges each record by its first 64 bytes:
-// a record of mostly short decimals goes through encodeFieldNumbersFirst,
-// which swaps the first two, since the integers among its decimals (-7 among
-// -12.625) would make the test for plain digits go either way at random, and
-// the processor would guess it wrong.
+// The two short paths each ask for the field's bytes (Form::digits and
+// Form::scan): on the vector forms both are one comparison, which the
+// compiler makes once; the plain form's digit test reads one word. The
+// operations run each path compiled into them (encodeDigitsHere and the
+// like); the names above are the same paths as entry points for the tests.
 //
-// numberscan.h reads the numbers; its kernels come in a vector and a plain
-// form, chosen by one line each.
+// The readers have a file each: shortreader.h, numberreader.h and
+// anyreader.h, over reading.h, which they share. The kernels of the first two
+// come in an SSE2, a NEON and a plain form, chosen by one line each (not every
+// kernel has all three: recordloop/vectors.h has the table).
 
 #include <string>
 #include <string_view>
@@ -63,9 +87,10 @@ std::string fieldCode(std::string_view field);
 // maxFieldOutput bytes from code in all), and writes nothing and returns false
 // for the others. The field must be one the record loop hands on: recordSlack
 // readable bytes on either side, the byte before it its comma and the one
-// after it a comma or the record's end (so that for an empty field, whose
-// first and last bytes are read all the same, neither can be a minus sign or
-// a carriage return).
+// after it a comma or what follows the record (its line feed, or zeros). So
+// for an empty field, whose first and last bytes are read all the same,
+// neither can be a minus sign or a carriage return, and a run of digits,
+// points or letters ends at the field's end unasked.
 
 // Takes fields of up to four digits, such as pixel values.
 bool encodeDigits(std::string_view field, char* code);
@@ -73,14 +98,23 @@ bool encodeDigits(std::string_view field, char* code);
 // Takes the short numbers that numberscan::readShortNumber reads.
 bool encodeShortNumber(std::string_view field, char* code);
 
+// Takes the fields of up to twelve bytes without a point whose first bytes
+// tell how strtod reads their sign (see the road above).
+bool encodeShortText(std::string_view field, char* code);
+
 // Takes the numbers that numberscan::readNumber reads, given the classes of the
 // field's bytes (numberscan::classifyField).
 bool encodeNumber(std::string_view field, const numberscan::ByteClasses& classes, char* code);
 
-// Takes any field: the general path, for the fields that no other takes.
-// Without a heap allocation for fields of up to 63 bytes. Kept out of line by
-// encodeField, so that the other paths stay small enough to be compiled into
-// the record scan.
+// Takes the numbers that the number readers take with white space on either
+// side, a plus sign before or quotes around them (" -3.5", "2.5 ", "+1",
+// "\"0.25\"").
+bool encodePaddedNumber(std::string_view field, char* code);
+
+// Takes any field: the general path, for the fields that no other takes
+// (numberscan::readAnyField). Without a heap allocation for fields of up to 63
+// bytes. Kept out of line, so that the other paths stay small enough to be
+// compiled into the record scan.
 [[gnu::noinline]] bool encodeAnyField(std::string_view field, char* code);
 
 // Writes the code of one value field and one space (what fieldCode gives),
@@ -90,11 +124,6 @@ void encodeField(std::string_view field, LineCursor& out);
 // The same, trying encodeShortNumber before encodeDigits (it takes their
 // integers too).
 void encodeFieldNumbersFirst(std::string_view field, LineCursor& out);
-
-// Takes the numbers that the number readers take with white space on either
-// side, a plus sign before or quotes around them (" -3.5", "2.5 ", "+1",
-// "\"0.25\"").
-bool encodePaddedNumber(std::string_view field, char* code);
 
 // The same for a record of mostly padded numbers: encodePaddedNumber, then
 // encodeAnyField, for a field with padding; encodeFieldNumbersFirst's paths

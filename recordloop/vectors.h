@@ -10,7 +10,16 @@
 // without SSE2; s390x; any other processor) neither is set, and every kernel
 // runs its plain form. A kernel has a form for each set where one pays, named
 // after it (classify16BySse2, classify16ByNeon, classify16ByWords), and
-// chooses among them by one line on these names.
+// chooses among them by one line on these names. What runs where:
+//
+//   kernel (file)                        x86-64   aarch64   armhf, i686, s390x
+//   byteMask: commas, points (fieldscan.h)  SSE2     NEON      words
+//   classifyField (numberreader.h)       SSE2     NEON      words
+//   RunsFastest (numberreader.h)         SSE2     words     words
+//   ShortFastest (shortreader.h)         SSE2     NEON      words
+//
+// (RunsFastest has no NEON form: on 64-bit ARM the plain one takes as few
+// instructions. The general reader, anyreader.h, is plain on every target.)
 
 #include <cstdint>
 

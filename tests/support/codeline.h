@@ -80,7 +80,7 @@ inline const std::vector<FieldPath> numberPaths = {
 // readers' forms are below).
 inline const std::vector<FieldPath> fieldPaths = [] {
     std::vector<FieldPath> paths { { "encodeDigits", encodeDigits },
-        { "encodeShortNumber", encodeShortNumber } };
+        { "encodeShortNumber", encodeShortNumber }, { "encodeShortText", encodeShortText } };
     paths.insert(paths.end(), numberPaths.begin(), numberPaths.end());
     paths.push_back({ "encodePaddedNumber", encodePaddedNumber });
     paths.push_back({ "encodeAnyField", encodeAnyField });
