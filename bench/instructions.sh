@@ -53,12 +53,18 @@ fi
 
 # The processor a program is for, from its ELF header's machine field.
 machine() {
-  case $(od -An -tu2 -j18 -N2 "$1" | tr -d ' ') in
-    62) echo x86-64 ;;
-    183) echo aarch64 ;;
-    40) echo armhf ;;
-    *) echo "instructions: $1 is for a processor this script does not count" >&2; exit 1 ;;
-  esac
+  local field
+  field=$(od -An -tu2 -j18 -N2 "$1" | tr -d ' ')
+  if [ "$field" = 62 ]; then
+    echo x86-64
+  elif [ "$field" = 183 ]; then
+    echo aarch64
+  elif [ "$field" = 40 ]; then
+    echo armhf
+  else
+    echo "instructions: $1 is for a processor this script does not count" >&2
+    exit 1
+  fi
 }
 
 # qemu's plugin that counts the instructions a program runs.
@@ -87,33 +93,33 @@ make_plugin() {
     $(pkg-config --cflags glib-2.0)
 }
 
-# The floor for a processor, built once.
+# The floor for a processor, built once (the ARM ones static, for qemu-user).
 floor_for() {
   local floor=$work/floor-$1
   if [ ! -x "$floor" ]; then
-    case $1 in
-      x86-64) cc -O2 -o "$floor" "$floor_c" ;;
-      aarch64) aarch64-linux-gnu-gcc -O2 -static -o "$floor" "$floor_c" ;;
-      armhf) arm-linux-gnueabihf-gcc -O2 -static -o "$floor" "$floor_c" ;;
-    esac
+    if [ "$1" = x86-64 ]; then
+      cc -O2 -o "$floor" "$floor_c"
+    elif [ "$1" = aarch64 ]; then
+      aarch64-linux-gnu-gcc -O2 -static -o "$floor" "$floor_c"
+    else
+      arm-linux-gnueabihf-gcc -O2 -static -o "$floor" "$floor_c"
+    fi
   fi
   echo "$floor"
 }
 
 # The instructions of one run of a command for a processor in dir.
 count() {
-  local arch=$1 dir=$2
+  local arch=$1 dir=$2 qemu=qemu-aarch64
   shift 2
-  case $arch in
-    x86-64)
-      (cd "$dir" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
-        sed -n 's/.*Collected : \([0-9]*\).*/\1/p') ;;
-    aarch64 | armhf)
-      local qemu=qemu-aarch64
-      [ "$arch" = armhf ] && qemu=qemu-arm
-      (cd "$dir" && "$qemu" -plugin "$plugin",inline=on -d plugin "$@" 2>&1 >/dev/null |
-        sed -n 's/^insns: \([0-9]*\).*/\1/p') ;;
-  esac
+  if [ "$arch" = x86-64 ]; then
+    (cd "$dir" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+      sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
+  else
+    [ "$arch" = armhf ] && qemu=qemu-arm
+    (cd "$dir" && "$qemu" -plugin "$plugin",inline=on -d plugin "$@" 2>&1 >/dev/null |
+      sed -n 's/^insns: \([0-9]*\).*/\1/p')
+  fi
 }
 
 arches=()

@@ -464,28 +464,27 @@ bool readPaddedNumber(std::string_view field, numberscan::NumberReading& reading
     while (end > begin && numberscan::isCSpace(end[-1]))
         --end;
     end -= unsigned { quoted && end > begin && end[-1] == '"' };
-    const std::string_view number(begin, static_cast<std::size_t>(end - begin));
     // (The number is not empty, so the readers never look beyond it.)
-    if (number.empty() || (plus && number.front() == '-'))
+    const std::string_view number(begin, static_cast<std::size_t>(end - begin));
+    if (plus && *begin == '-')
         return false;
-    const bool read = number.size() <= numberscan::maxShortSize
-        ? numberscan::scanShortNumber(number, reading)
-            || numberscan::readNumber(
-                number, numberscan::classifyField(number.data(), number.size()), reading)
-        : number.size() <= numberscan::maxNumberSize
-            && numberscan::readNumber(
-                number, numberscan::classifyField(number.data(), number.size()), reading);
-    if (!read)
+    if (number.size() - 1 < numberscan::maxShortSize
+        && numberscan::scanShortNumber(number, reading)) {
+        // (A short number's parts never saturate.)
+    } else if (number.size() - 1 < numberscan::maxNumberSize
+        && numberscan::readNumber(
+            number, numberscan::classifyField(number.data(), number.size()), reading)) {
+        if (spaced && reading.negative && reading.integerMagnitude == INT_MAX)
+            return false;
+    } else {
         return false;
+    }
+    reading.integerBelowZero = reading.integerBelowZero || (spaced && reading.negative);
     if (quoted) {
         reading.negative = false;
         reading.integerBelowZero = false;
         reading.integerMagnitude = 0;
         reading.integerLeadingBits = 0;
-    } else if (spaced && reading.negative) {
-        if (reading.integerMagnitude == INT_MAX)
-            return false;
-        reading.integerBelowZero = true;
     }
     return true;
 }

@@ -13,7 +13,7 @@
 // chooses among them by one line on these names. What runs where:
 //
 //   kernel (file)                        x86-64   aarch64   armhf, i686, s390x
-//   byteMask: commas, points (fieldscan.h)  SSE2     NEON      words
+//   byteMask (fieldscan.h)               SSE2     NEON      words
 //   classifyField (numberreader.h)       SSE2     NEON      words
 //   RunsFastest (numberreader.h)         SSE2     words     words
 //   ShortFastest (shortreader.h)         SSE2     NEON      words
