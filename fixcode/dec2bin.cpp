@@ -489,15 +489,54 @@ bool readPaddedNumber(std::string_view field, numberscan::NumberReading& reading
     return true;
 }
 
-} // namespace
-
-bool encodePaddedNumber(std::string_view field, char* code)
+// A short number after one byte of white space, as Python prints a list of
+// them: read by the short reader, its code written as a short number's with
+// the two differences the space makes. The integer text keeps the minus sign
+// of a number below zero (" -3.5" gives "0" and the digits of 3), and a
+// number without a point has the whole field for its text (" 7" gives
+// " 7"). Both by masks, as for the numbers without the space. (Other
+// padding, rarer, takes the general reading below: doing the same for a space
+// after the number or a plus sign before it here made this path slower.)
+[[gnu::always_inline]] inline bool encodeSpacedShortNumberHere(std::string_view field, char* code)
 {
+    const std::size_t size = field.size();
+    if (!numberscan::isCSpace(field.data()[0]) || size - 2 >= numberscan::maxShortSize)
+        return false;
+    const std::string_view number = field.substr(1);
+    numberscan::NumberReading reading;
+    if (!numberscan::readShortNumber(
+            number, numberscan::ShortFastest::scan(number.data(), number.size()), reading))
+        return false;
+    code[0] = static_cast<char>('0' + unsigned { reading.negative });
+    std::memcpy(code + 1 + integerCodeWidth, fractionTable[reading.fractionLeadingBits].data(),
+        fractionEntrySize);
+    const std::uint32_t partCode = loadFour(integerTable[reading.integerLeadingBits].data());
+    const unsigned belowZero = unsigned { reading.negative };
+    const std::uint32_t withPoint = partCode << (8 * belowZero) | ('0' * belowZero);
+    const std::uint32_t withoutPoint
+        = textCode(field.data(), std::min<std::size_t>(size, integerCodeWidth));
+    storeFour(code + 1, either(reading.hasPoint, withPoint, withoutPoint));
+    return true;
+}
+
+// encodePaddedNumber, compiled into its callers here: the commonest padding
+// first.
+[[gnu::always_inline]] inline bool encodePaddedNumberHere(std::string_view field, char* code)
+{
+    if (encodeSpacedShortNumberHere(field, code))
+        return true;
     numberscan::NumberReading reading;
     if (!readPaddedNumber(field, reading))
         return false;
     putNumberCode<Reader::anyField>(field, reading, code);
     return true;
+}
+
+} // namespace
+
+bool encodePaddedNumber(std::string_view field, char* code)
+{
+    return encodePaddedNumberHere(field, code);
 }
 
 void encodeFieldPadded(std::string_view field, LineCursor& out)
@@ -510,7 +549,7 @@ void encodeFieldPadded(std::string_view field, LineCursor& out)
     }
     char* const code = out;
     out += codeSize + 1;
-    if (!encodePaddedNumber(field, code))
+    if (!encodePaddedNumberHere(field, code))
         encodeAnyField(field, code);
 }
 
