@@ -361,7 +361,8 @@ bool encodeAnyField(std::string_view field, char* code)
 // does, then the general path.
 [[gnu::noinline]] void encodeShortNumberOrAny(std::string_view field, char* code)
 {
-    const char first = field.data()[0];
+    const char* const text = field.data();
+    const char first = text[0];
     if ((numberscan::anyfield::isDigit(first) || first == '-' || first == '.')
         && encodeNumberHere(field, numberscan::classifyField(field.data(), field.size()), code))
         return;
@@ -409,7 +410,7 @@ template <ShortPaths order>
         if constexpr (order == ShortPaths::numbersFirst) {
             const auto points = Form::scan(field.data(), field.size()).points;
             if ((points & numberscan::lowBits(static_cast<unsigned>(field.size()))) != 0
-                && field.data()[0] != ' ') {
+                && *field.data() != ' ') {
                 if (encodeNumberHere(
                         field, numberscan::classifyField(field.data(), field.size()), code))
                     return;
@@ -500,7 +501,7 @@ bool readPaddedNumber(std::string_view field, numberscan::NumberReading& reading
 [[gnu::always_inline]] inline bool encodeSpacedShortNumberHere(std::string_view field, char* code)
 {
     const std::size_t size = field.size();
-    if (!numberscan::isCSpace(field.data()[0]) || size - 2 >= numberscan::maxShortSize)
+    if (!numberscan::isCSpace(*field.data()) || size - 2 >= numberscan::maxShortSize)
         return false;
     const std::string_view number = field.substr(1);
     numberscan::NumberReading reading;
