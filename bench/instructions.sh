@@ -2,11 +2,11 @@
 # Counts the instructions of fixcode and flagrow on small copies of the
 # benchmark's data sets, beside the syscall floor (bench/floor.c) on the same
 # file, and prints the instructions per value field beyond the floor: figures
-# that do not move with the machine's load. A native build is counted with
-# valgrind's callgrind, a build for 64-bit or 32-bit ARM under qemu-user with
-# its instruction-counting plugin (built once, from Debian's qemu source of
-# the installed version, into build/qemu-insn), each beside the floor built
-# for its processor.
+# that do not move with the machine's load. An x86-64 or i686 build is counted
+# with valgrind's callgrind, a build for 64-bit or 32-bit ARM or for s390x
+# under qemu-user with its instruction-counting plugin (built once, from
+# Debian's qemu source of the installed version, into build/qemu-insn), each
+# beside the floor built for its processor.
 #
 #   bench/instructions.sh                 x86-64, aarch64 and armhf side by side
 #                                         (build/bench and two cross builds, built first)
@@ -61,6 +61,11 @@ machine() {
     echo aarch64
   elif [ "$field" = 40 ]; then
     echo armhf
+  elif [ "$field" = 3 ]; then
+    echo i686
+  elif [ "$field" = 5632 ]; then
+    # (22, in the big-endian header of s390x, read as little-endian.)
+    echo s390x
   else
     echo "instructions: $1 is for a processor this script does not count" >&2
     exit 1
@@ -101,6 +106,10 @@ floor_for() {
       cc -O2 -o "$floor" "$floor_c"
     elif [ "$1" = aarch64 ]; then
       aarch64-linux-gnu-gcc -O2 -static -o "$floor" "$floor_c"
+    elif [ "$1" = i686 ]; then
+      i686-linux-gnu-gcc -O2 -static -o "$floor" "$floor_c"
+    elif [ "$1" = s390x ]; then
+      s390x-linux-gnu-gcc -O2 -static -o "$floor" "$floor_c"
     else
       arm-linux-gnueabihf-gcc -O2 -static -o "$floor" "$floor_c"
     fi
@@ -112,11 +121,12 @@ floor_for() {
 count() {
   local arch=$1 dir=$2 qemu=qemu-aarch64
   shift 2
-  if [ "$arch" = x86-64 ]; then
+  if [ "$arch" = x86-64 ] || [ "$arch" = i686 ]; then
     (cd "$dir" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
       sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
   else
     [ "$arch" = armhf ] && qemu=qemu-arm
+    [ "$arch" = s390x ] && qemu=qemu-s390x
     (cd "$dir" && "$qemu" -plugin "$plugin",inline=on -d plugin "$@" 2>&1 >/dev/null |
       sed -n 's/^insns: \([0-9]*\).*/\1/p')
   fi
@@ -126,7 +136,7 @@ arches=()
 for build in "${builds[@]}"; do
   arch=$(machine "$build/fixcode/fixcode")
   arches+=("$arch")
-  [ "$arch" = x86-64 ] || make_plugin
+  [ "$arch" = x86-64 ] || [ "$arch" = i686 ] || make_plugin
 done
 
 # What is counted: a data set of gendata's and its rows, or with --shapes a

@@ -4,6 +4,7 @@
 #include "fixcode/numberreader.h"
 #include "fixcode/reading.h"
 #include "fixcode/shortreader.h"
+#include "recordloop/vectors.h"
 #include "recordloop/words.h"
 
 #include <algorithm>
@@ -421,8 +422,14 @@ template <ShortPaths order>
         encodeOtherShortField(field, code);
         return;
     }
-    if (encodeNumberHere(field, numberscan::classifyField(field.data(), field.size()), code))
-        return;
+    // Without a vector set, classifying a longer field's bytes a word at a
+    // time costs more than the general reader's one pass over them (32-bit
+    // ARM: numbers as numpy writes them take 281 instructions a field beyond
+    // the floor so, 490 through the number reader).
+    if constexpr (vectorSet) {
+        if (encodeNumberHere(field, numberscan::classifyField(field.data(), field.size()), code))
+            return;
+    }
     encodeAnyField(field, code);
 }
 

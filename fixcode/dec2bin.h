@@ -40,7 +40,8 @@
 //                        bytes; it declines the rare number on the edge of
 //                        underflowing to zero;
 //     encodeAnyField     anything else: the general reader, a byte at a time,
-//                        with strtod only for that edge;
+//                        with strtod only for that edge (and, on a processor
+//                        without a vector set, every longer field at once);
 //   in a record of padded numbers, a field with padding:
 //     encodePaddedNumber the number inside the padding, through the readers
 //                        above, then encodeAnyField; a field without padding

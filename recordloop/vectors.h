@@ -19,7 +19,9 @@
 //   ShortFastest (shortreader.h)         SSE2     NEON      words
 //
 // (RunsFastest has no NEON form: on 64-bit ARM the plain one takes as few
-// instructions. The general reader, anyreader.h, is plain on every target.)
+// instructions. The general reader, anyreader.h, is plain on every target;
+// without a vector set it takes the fields longer than twelve bytes at once,
+// in place of classifyField and the number reader: see encodeFieldIn.)
 
 #include <cstdint>
 
@@ -29,6 +31,13 @@
 #elif defined(__aarch64__) && defined(__ARM_NEON) && !defined(__ARM_BIG_ENDIAN)
 #define BINCONV_NEON 1
 #include <arm_neon.h>
+#endif
+
+// Whether the build has a vector set at all.
+#if defined(BINCONV_SSE2) || defined(BINCONV_NEON)
+inline constexpr bool vectorSet = true;
+#else
+inline constexpr bool vectorSet = false;
 #endif
 
 #if defined(BINCONV_NEON)
