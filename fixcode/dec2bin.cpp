@@ -357,14 +357,19 @@ bool encodeAnyField(std::string_view field, char* code)
     return true;
 }
 
+// Whether a field whose first byte is first may be one the number reader
+// takes: any other goes to the general path without classifying its bytes.
+constexpr bool startsAsNumber(char first)
+{
+    return numberscan::anyfield::isDigit(first) || first == '-' || first == '.';
+}
+
 // A short field with an exponent or a carriage return, or any other that
 // the short paths leave: the number reader, for what starts as a number
 // does, then the general path.
 [[gnu::noinline]] void encodeShortNumberOrAny(std::string_view field, char* code)
 {
-    const char* const text = field.data();
-    const char first = text[0];
-    if ((numberscan::anyfield::isDigit(first) || first == '-' || first == '.')
+    if (startsAsNumber(*field.data())
         && encodeNumberHere(field, numberscan::classifyField(field.data(), field.size()), code))
         return;
     encodeAnyField(field, code);
@@ -407,7 +412,10 @@ template <ShortPaths order>
         // Neither takes it. In a record of short decimals, where the rest
         // are mostly numbers with an exponent or a carriage return (%g's),
         // those with a point go on to the number reader here; any other
-        // field goes out of line.
+        // field goes out of line. (Only a space is kept from the number
+        // reader here, the padding that a record of decimals may have:
+        // startsAsNumber's fuller test costs a %g exponent field 4
+        // instructions more, and the number reader refuses the rest itself.)
         if constexpr (order == ShortPaths::numbersFirst) {
             const auto points = Form::scan(field.data(), field.size()).points;
             if ((points & numberscan::lowBits(static_cast<unsigned>(field.size()))) != 0
@@ -472,7 +480,8 @@ bool readPaddedNumber(std::string_view field, numberscan::NumberReading& reading
     while (end > begin && numberscan::isCSpace(end[-1]))
         --end;
     end -= unsigned { quoted && end > begin && end[-1] == '"' };
-    // (The number is not empty, so the readers never look beyond it.)
+    // (An empty number makes size() - 1 wrap and is refused below, so the
+    // readers only see numbers they never read beyond.)
     const std::string_view number(begin, static_cast<std::size_t>(end - begin));
     if (plus && *begin == '-')
         return false;
