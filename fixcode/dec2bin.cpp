@@ -628,5 +628,3 @@ void codeLine(std::string_view record, LineCursor& out)
         recordLine<encodeField, endCodeRecord>(record, out);
     }
 }
-
-int main() { return runConversion("fixcode", codeLine); }

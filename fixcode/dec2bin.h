@@ -160,3 +160,8 @@ RecordShape judgeRecord(std::string_view record);
 // when it has mostly short decimals, through encodeFieldPadded when they are
 // mostly padded, through encodeField otherwise.
 void codeLine(std::string_view record, LineCursor& out);
+
+// The same compiled for NEON, on 32-bit ARM (recordloop/neonchoice.h).
+namespace withneon {
+void codeLine(std::string_view record, LineCursor& out);
+}

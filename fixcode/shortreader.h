@@ -293,7 +293,7 @@ struct ShortByNeon {
         // those of bytes 0 to 7 times shortDigitScale.
         const uint8x16_t digits = vqsubq_u8(bytes(text), vdupq_n_u8('0'));
         const int16x8_t digits0to7 = vreinterpretq_s16_u16(vmovl_u8(vget_low_u8(digits)));
-        const int16x8_t digits8to15 = vreinterpretq_s16_u16(vmovl_high_u8(digits));
+        const int16x8_t digits8to15 = vreinterpretq_s16_u16(neon::widenHigh(digits));
         const int16x8_t scaled0to7 = vmulq_n_s16(digits0to7, shortDigitScale);
         const int16x8_t weights0to7 = vld1q_s16(layout.weights.data());
         const int16x8_t weights8to15 = vld1q_s16(layout.weights.data() + 8);
@@ -304,21 +304,22 @@ struct ShortByNeon {
         const int32x4_t bytes0to3
             = vmlal_s16(vmull_s16(vget_low_s16(digits0to7), vget_low_s16(weights0to7)),
                 vget_low_s16(scaled0to7), vget_low_s16(scaledWeights));
-        const int32x4_t bytes4to7
-            = vmlal_high_s16(vmull_high_s16(digits0to7, weights0to7), scaled0to7, scaledWeights);
+        const int32x4_t bytes4to7 = neon::multiplyAddHigh(
+            neon::multiplyHigh(digits0to7, weights0to7), scaled0to7, scaledWeights);
         const int32x4_t bytes8to11
             = vmull_s16(vget_low_s16(digits8to15), vget_low_s16(weights8to15));
         // Lane i: the weighed digits of bytes 2i and 2i + 1, of pairs 0 to 3
         // and 4 and 5; summed across, those of the integer part, and all.
-        const int32x4_t pairs0to3 = vpaddq_s32(bytes0to3, bytes4to7);
+        const int32x4_t pairs0to3 = neon::pairSums(bytes0to3, bytes4to7);
         const int32x2_t pairs4to5 = vpadd_s32(vget_low_s32(bytes8to11), vget_high_s32(bytes8to11));
         const int32x4_t integerPairs0to3
             = vandq_s32(pairs0to3, vld1q_s32(layout.integerPairs.data()));
         const int32x2_t integerPairs4to5
             = vand_s32(pairs4to5, vld1_s32(layout.integerPairs.data() + 4));
         const auto integer = static_cast<std::uint32_t>(
-            vaddvq_s32(integerPairs0to3) + vaddv_s32(integerPairs4to5));
-        const auto all = static_cast<std::uint32_t>(vaddvq_s32(pairs0to3) + vaddv_s32(pairs4to5));
+            neon::laneSum(integerPairs0to3) + neon::laneSum(integerPairs4to5));
+        const auto all
+            = static_cast<std::uint32_t>(neon::laneSum(pairs0to3) + neon::laneSum(pairs4to5));
         const std::uint32_t fraction = all - integer;
         return { integer, fraction, leadingBits<integerCodeWidth>(integer),
             leadingBits<fractionCodeWidth>(fraction) };

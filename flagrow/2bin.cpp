@@ -41,4 +41,7 @@ void padFlagRow(unsigned fieldCount, LineCursor& out)
 
 template void recordLine<flagField, padFlagRow>(std::string_view record, LineCursor& out);
 
-int main() { return convertRecords<flagField, padFlagRow>("flagrow"); }
+void flagLine(std::string_view record, LineCursor& out)
+{
+    recordLine<flagField, padFlagRow>(record, out);
+}

@@ -17,3 +17,11 @@ void padFlagRow(unsigned fieldCount, LineCursor& out);
 // flagrow's line of one record, compiled once, beside flagField, so that the
 // tests and the benchmark use the very code the program runs.
 extern template void recordLine<flagField, padFlagRow>(std::string_view record, LineCursor& out);
+
+// flagrow's line of one record.
+void flagLine(std::string_view record, LineCursor& out);
+
+// The same compiled for NEON, on 32-bit ARM (recordloop/neonchoice.h).
+namespace withneon {
+void flagLine(std::string_view record, LineCursor& out);
+}
