@@ -1,6 +1,5 @@
-// flagrow's code a second time, compiled for NEON (-mfpu=neon) on 32-bit ARM,
-// where a run takes it when the processor has NEON: see
-// fixcode/dec2bin_neon.cpp, which does the same for fixcode, and why.
+// flagrow's code a second time, for NEON, on 32-bit ARM, as
+// fixcode/dec2bin_neon.cpp makes fixcode's (which says why so).
 
 #include <algorithm>
 #include <bit>
@@ -13,6 +12,10 @@
 
 #include <arm_neon.h>
 
+#define BINCONV_NEON_TARGET 1
+#pragma GCC push_options
+#pragma GCC target("fpu=neon")
 namespace withneon {
 #include "flagrow/2bin.cpp" // NOLINT(bugprone-suspicious-include)
 } // namespace withneon
+#pragma GCC pop_options

@@ -10,8 +10,6 @@
 // code a function compiled with NEON instructions. Here, once at start-up, a
 // run takes one of the two line builders for the whole file.
 
-#include "recordloop/recordloop.h"
-
 #if defined(BINCONV_NEON_COPY)
 
 // Whether the processor has NEON, as the kernel tells (its hardware
@@ -19,8 +17,9 @@
 bool processorHasNeon();
 
 // withNeon, the line builder of the copy compiled for NEON, where the
-// processor has it; plain where it does not.
-inline LineBuilder neonOrPlain(LineBuilder withNeon, LineBuilder plain)
+// processor has it; plain where it does not. (A template: the copy's tests
+// include this without the plain code's headers.)
+template <typename LineBuilder> LineBuilder neonOrPlain(LineBuilder withNeon, LineBuilder plain)
 {
     return processorHasNeon() ? withNeon : plain;
 }

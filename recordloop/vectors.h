@@ -28,7 +28,7 @@
 #if defined(__SSE2__)
 #define BINCONV_SSE2 1
 #include <emmintrin.h>
-#elif defined(__ARM_NEON) && !defined(__ARM_BIG_ENDIAN)
+#elif (defined(__ARM_NEON) || defined(BINCONV_NEON_TARGET)) && !defined(__ARM_BIG_ENDIAN)
 #define BINCONV_NEON 1
 #include <arm_neon.h>
 #endif

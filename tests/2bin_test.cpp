@@ -4,7 +4,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "recordloop/neonchoice.h"
 #include "support/reference.h"
 #include "support/written.h"
 
@@ -61,9 +63,14 @@ TEST(PadFlagRow, FillsToExactly1024FlagsWithoutTrailingComma)
 
 TEST(FlagrowRecord, EqualsFieldByFieldReference)
 {
-    EXPECT_EQ(testsupport::firstMismatch(
-                  11, recordLine<flagField, padFlagRow>, testsupport::referenceFlagLine),
-        std::nullopt);
+    std::vector<LineBuilder> lines { flagLine };
+#if defined(BINCONV_NEON_COPY)
+    if (processorHasNeon())
+        lines.push_back(withneon::flagLine);
+#endif
+    for (const LineBuilder line : lines)
+        EXPECT_EQ(
+            testsupport::firstMismatch(11, line, testsupport::referenceFlagLine), std::nullopt);
 }
 
 } // namespace

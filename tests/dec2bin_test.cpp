@@ -16,6 +16,7 @@
 
 #include "fixcode/anyreader.h"
 #include "fixcode/shortreader.h"
+#include "recordloop/neonchoice.h"
 #include "support/codeline.h"
 #include "support/reference.h"
 #include "support/written.h"
@@ -227,9 +228,14 @@ TEST(EncodeField, EqualsPlainDefinitionOnRandomFields)
 
 TEST(FixcodeRecord, EqualsFieldByFieldReference)
 {
-    for (const LineBuilder line : { codeLine, recordLine<encodeField, endCodeRecord>,
-             recordLine<encodeFieldNumbersFirst, endCodeRecord>,
-             recordLine<encodeFieldPadded, endCodeRecord> })
+    std::vector<LineBuilder> lines { codeLine, recordLine<encodeField, endCodeRecord>,
+        recordLine<encodeFieldNumbersFirst, endCodeRecord>,
+        recordLine<encodeFieldPadded, endCodeRecord> };
+#if defined(BINCONV_NEON_COPY)
+    if (processorHasNeon())
+        lines.push_back(withneon::codeLine);
+#endif
+    for (const LineBuilder line : lines)
         EXPECT_EQ(
             testsupport::firstMismatch(7, line, testsupport::referenceCodeLine), std::nullopt);
 }

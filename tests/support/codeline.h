@@ -9,6 +9,7 @@
 #include "fixcode/anyreader.h"
 #include "fixcode/dec2bin.h"
 #include "fixcode/shortreader.h"
+#include "support/fieldpath.h"
 #include "support/reference.h"
 #include "support/written.h"
 
@@ -55,34 +56,41 @@ inline const std::vector<NamedOperation> fieldOperations = {
     { "encodeFieldPadded", encodeFieldPadded },
 };
 
-// One path of encodeField through one form of its kernels, by name.
-struct FieldPath {
-    const char* name;
-    bool (*encode)(std::string_view field, char* code);
-};
-
-// encodeNumber through every form of classification this build has.
-inline const std::vector<FieldPath> numberPaths = {
-    { "encodeNumber by words", encodeNumberBy<numberscan::classifyFieldByWords> },
+// encodeNumber through every form of classification this build has (and
+// those of its copy for NEON, on 32-bit ARM).
+inline const std::vector<FieldPath> numberPaths = [] {
+    std::vector<FieldPath> paths
+    {
+        { "encodeNumber by words", encodeNumberBy<numberscan::classifyFieldByWords> },
 #if defined(BINCONV_SSE2)
-    { "encodeNumber by SSE2",
-        encodeNumberBy<numberscan::classifyFieldBy<numberscan::classify16BySse2>> },
+            { "encodeNumber by SSE2",
+                encodeNumberBy<numberscan::classifyFieldBy<numberscan::classify16BySse2>> },
 #endif
 #if defined(BINCONV_NEON)
-    { "encodeNumber by NEON",
-        encodeNumberBy<numberscan::classifyFieldBy<numberscan::classify16ByNeon>> },
+            { "encodeNumber by NEON",
+                encodeNumberBy<numberscan::classifyFieldBy<numberscan::classify16ByNeon>> },
 #endif
-};
+    };
+#if defined(BINCONV_NEON_COPY)
+    const std::vector<FieldPath> neon = neonNumberPaths();
+    paths.insert(paths.end(), neon.begin(), neon.end());
+#endif
+    return paths;
+}();
 
 // Every path, in the order encodeField tries them, through every form this
 // build has (encodeDigits and encodeShortNumber run the fastest form; the
-// readers' forms are below).
+// readers' forms are below), then those of the copy for NEON.
 inline const std::vector<FieldPath> fieldPaths = [] {
     std::vector<FieldPath> paths { { "encodeDigits", encodeDigits },
         { "encodeShortNumber", encodeShortNumber }, { "encodeShortText", encodeShortText } };
     paths.insert(paths.end(), numberPaths.begin(), numberPaths.end());
     paths.push_back({ "encodePaddedNumber", encodePaddedNumber });
     paths.push_back({ "encodeAnyField", encodeAnyField });
+#if defined(BINCONV_NEON_COPY)
+    const std::vector<FieldPath> neon = neonOtherPaths();
+    paths.insert(paths.end(), neon.begin(), neon.end());
+#endif
     return paths;
 }();
 

@@ -1,0 +1,202 @@
+// The copy of fixcode's code compiled for NEON on 32-bit ARM
+// (fixcode/dec2bin_neon.cpp): its kernels' NEON forms by name against their
+// plain forms, and its paths for the tables of the other tests, which hold
+// them to the definition. The copy's headers are compiled as the copy is
+// (fixcode/dec2bin_neon.cpp), for NEON inside its namespace, and the tests
+// themselves plain; those of the NEON forms are skipped where the processor
+// has no NEON.
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <arm_neon.h>
+#include <gtest/gtest.h>
+
+#include "recordloop/neonchoice.h"
+#include "support/fieldpath.h"
+#include "support/reference.h"
+
+#define BINCONV_NEON_TARGET 1
+#pragma GCC push_options
+#pragma GCC target("fpu=neon")
+namespace withneon {
+#include "fixcode/anyreader.h"
+#include "fixcode/dec2bin.h"
+#include "fixcode/shortreader.h"
+#include "recordloop/fieldscan.h"
+
+// The readers as the tests call them: from functions for NEON too, since
+// GCC compiles a function always in line only into one of its own target.
+namespace tested {
+
+    template <typename Form>
+    bool readShort(std::string_view field, numberscan::NumberReading& reading)
+    {
+        return numberscan::scanShortNumber<Form>(field, reading);
+    }
+
+    template <numberscan::ByteClasses (*classifyField)(const char*, std::size_t)>
+    bool readNumberBy(std::string_view field, numberscan::NumberReading& reading)
+    {
+        return numberscan::readNumber<numberscan::RunsByWords>(
+            field, classifyField(field.data(), field.size()), reading);
+    }
+
+    template <numberscan::ByteClasses (*classifyField)(const char*, std::size_t)>
+    bool encodeNumberBy(std::string_view field, char* code)
+    {
+        return encodeNumber(field, classifyField(field.data(), field.size()), code);
+    }
+
+} // namespace tested
+} // namespace withneon
+#pragma GCC pop_options
+
+namespace {
+
+namespace numberscan = withneon::numberscan;
+namespace tested = withneon::tested;
+
+// A field with the record loop's slack around it: a comma on either side,
+// then digits.
+class Slacked {
+public:
+    explicit Slacked(std::string_view field)
+        : storage_(std::string(withneon::recordSlack - 1, '7')
+                       .append(1, ',')
+                       .append(field)
+                       .append(1, ',')
+                       .append(withneon::recordSlack - 1, '7'))
+        , size_(field.size())
+    {
+    }
+    std::string_view view() const { return { storage_.data() + withneon::recordSlack, size_ }; }
+
+private:
+    std::string storage_;
+    std::size_t size_;
+};
+
+#define SKIP_WITHOUT_NEON()                                                                        \
+    if (!processorHasNeon())                                                                       \
+    GTEST_SKIP() << "the processor has no NEON"
+
+TEST(NeonForms, ByteMaskEqualsBytewiseSearch)
+{
+    SKIP_WITHOUT_NEON();
+    std::mt19937 random(31);
+    char block[64];
+    for (int n = 0; n < 20000; ++n) {
+        std::uint64_t commas = 0;
+        std::uint64_t points = 0;
+        for (unsigned i = 0; i < 64; ++i) {
+            block[i] = random() % 3 == 0 ? ",."[random() % 2] : static_cast<char>(random());
+            commas |= std::uint64_t { block[i] == ',' } << i;
+            points |= std::uint64_t { block[i] == '.' } << i;
+        }
+        ASSERT_EQ(withneon::byteMaskByNeon<','>(block), commas);
+        ASSERT_EQ(withneon::byteMaskByNeon<'.'>(block), points);
+    }
+}
+
+TEST(NeonForms, ClassificationEqualsTheWordForm)
+{
+    SKIP_WITHOUT_NEON();
+    std::mt19937 random(77);
+    std::array<char, 16> block {};
+    for (int n = 0; n < 20000; ++n) {
+        for (char& c : block)
+            c = random() % 2 == 0 ? "0123456789.eE-+"[random() % 15] : static_cast<char>(random());
+        const numberscan::ByteClasses neon = numberscan::classify16ByNeon(block.data());
+        const numberscan::ByteClasses words = numberscan::classify16ByWords(block.data());
+        ASSERT_EQ(neon.digits, words.digits);
+        ASSERT_EQ(neon.zeros, words.zeros);
+        ASSERT_EQ(neon.points, words.points);
+        ASSERT_EQ(neon.exponents, words.exponents);
+    }
+}
+
+// The short reader and the number reader read every field as their plain
+// forms do: every short arrangement of number characters, and numbers as
+// tools print them.
+TEST(NeonForms, ReadersReadAsTheirPlainForms)
+{
+    SKIP_WITHOUT_NEON();
+    const auto expectAlike = [](const std::string& field) {
+        const Slacked text(field);
+        numberscan::NumberReading neon;
+        numberscan::NumberReading words;
+        const bool neonShort
+            = numberscan::scanShortNumber<numberscan::ShortByNeon>(text.view(), neon);
+        const bool wordsShort
+            = numberscan::scanShortNumber<numberscan::ShortByWords>(text.view(), words);
+        EXPECT_EQ(neonShort, wordsShort) << '"' << field << '"';
+        if (neonShort && wordsShort) {
+            EXPECT_TRUE(neon == words) << '"' << field << '"';
+        }
+        const bool neonNumber
+            = tested::readNumberBy<numberscan::classifyFieldBy<numberscan::classify16ByNeon>>(
+                text.view(), neon);
+        const bool wordsNumber
+            = tested::readNumberBy<numberscan::classifyFieldByWords>(text.view(), words);
+        EXPECT_EQ(neonNumber, wordsNumber) << '"' << field << '"';
+        if (neonNumber && wordsNumber) {
+            EXPECT_TRUE(neon == words) << '"' << field << '"';
+        }
+        return !testing::Test::HasFailure();
+    };
+    testsupport::forEveryArrangement("-.09e", 7, expectAlike);
+    std::mt19937 random(5);
+    for (int n = 0; n < 20000; ++n) {
+        const double value
+            = std::ldexp(static_cast<double>(random()), static_cast<int>(random() % 80) - 60)
+            * (random() % 2 == 0 ? 1 : -1);
+        for (const char* format : { "%.18e", "%.17g", "%.15g", "%g", "%.3f", "%.9f" }) {
+            char number[64];
+            std::snprintf(number, sizeof number, format, value);
+            if (!expectAlike(number))
+                return;
+        }
+    }
+}
+
+} // namespace
+
+std::vector<testsupport::FieldPath> testsupport::neonNumberPaths()
+{
+    if (!processorHasNeon())
+        return {};
+    return {
+        { "encodeNumber by NEON (for NEON)",
+            tested::encodeNumberBy<numberscan::classifyFieldBy<numberscan::classify16ByNeon>> },
+        { "encodeNumber by words (for NEON)",
+            tested::encodeNumberBy<numberscan::classifyFieldByWords> },
+    };
+}
+
+std::vector<testsupport::FieldPath> testsupport::neonOtherPaths()
+{
+    if (!processorHasNeon())
+        return {};
+    return {
+        { "encodeDigits (for NEON)", withneon::encodeDigits },
+        { "encodeShortNumber (for NEON)", withneon::encodeShortNumber },
+        { "encodeShortText (for NEON)", withneon::encodeShortText },
+        { "encodePaddedNumber (for NEON)", withneon::encodePaddedNumber },
+        { "encodeAnyField (for NEON)", withneon::encodeAnyField },
+    };
+}
