@@ -432,8 +432,8 @@ template <ShortPaths order>
     }
     // Without a vector set, classifying a longer field's bytes a word at a
     // time costs more than the general reader's one pass over them (32-bit
-    // ARM: numbers as numpy writes them take 281 instructions a field beyond
-    // the floor so, 490 through the number reader).
+    // ARM's plain code: numbers as numpy writes them take 281 instructions a
+    // field beyond the floor so, 490 through the number reader).
     if constexpr (vectorSet) {
         if (encodeNumberHere(field, numberscan::classifyField(field.data(), field.size()), code))
             return;

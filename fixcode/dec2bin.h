@@ -56,7 +56,9 @@
 // The readers have a file each: shortreader.h, numberreader.h and
 // anyreader.h, over reading.h, which they share. The kernels of the first two
 // come in an SSE2, a NEON and a plain form, chosen by one line each (not every
-// kernel has all three: recordloop/vectors.h has the table).
+// kernel has all three: recordloop/vectors.h has the table). On 32-bit ARM
+// this code is compiled twice, plain and for NEON, and a run takes one copy
+// (recordloop/neonchoice.h).
 
 #include <string>
 #include <string_view>

@@ -14,13 +14,14 @@
 //   line      the loop adds the line feed and hands the line to the system in
 //             one write, before the next record is converted.
 //
-// A program enters through convertRecords, called once from main with its two
-// operations (as flagrow does), or through runConversion with a line builder
-// of its own (as fixcode does: its builder chooses between two field
-// operations for each record). The reading, the records and the writes
-// are in recordloop.cpp (convertFile), through the system's file calls in
-// systemfile.cpp; the fields are found in fieldscan.h (forEachField), a block
-// of 64 bytes at a time.
+// A program enters through runConversion, called once from main with its line
+// builder: flagrow's (flagLine) runs its two operations, fixcode's (codeLine)
+// chooses among three field operations for each record; convertRecords does
+// the same for any two operations. On 32-bit ARM, main chooses between two
+// copies of its builder, plain and for NEON (neonchoice.h). The reading, the
+// records and the writes are in recordloop.cpp (convertFile), through the
+// system's file calls in systemfile.cpp; the fields are found in fieldscan.h
+// (forEachField), a block of 64 bytes at a time.
 
 #include <cstddef>
 #include <string_view>

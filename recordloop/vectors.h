@@ -4,24 +4,29 @@
 //
 //   BINCONV_SSE2  SSE2, which every x86-64 processor has;
 //   BINCONV_NEON  Advanced SIMD (NEON), which every 64-bit ARM processor has
-//                 (little-endian, as all the systems that run on them are).
+//                 (little-endian, as all the systems that run on them are),
+//                 and in the copy of the programs' code for NEON that a
+//                 32-bit ARM build makes (BINCONV_NEON_TARGET: see
+//                 neonchoice.h), which a run takes where the processor has it.
 //
-// Elsewhere (32-bit ARM, where Debian does not promise NEON; 32-bit x86
-// without SSE2; s390x; any other processor) neither is set, and every kernel
-// runs its plain form. A kernel has a form for each set where one pays, named
-// after it (classify16BySse2, classify16ByNeon, classify16ByWords), and
-// chooses among them by one line on these names. What runs where:
+// Elsewhere (32-bit ARM's plain code; 32-bit x86 without SSE2; s390x; any
+// other processor) neither is set, and every kernel runs its plain form. A
+// kernel has a form for each set where one pays, named after it
+// (classify16BySse2, classify16ByNeon, classify16ByWords), and chooses among
+// them by one line on these names. What runs where:
 //
-//   kernel (file)                        x86-64   aarch64   armhf, i686, s390x
-//   byteMask (fieldscan.h)               SSE2     NEON      words
-//   classifyField (numberreader.h)       SSE2     NEON      words
-//   RunsFastest (numberreader.h)         SSE2     words     words
-//   ShortFastest (shortreader.h)         SSE2     NEON      words
+//   kernel (file)                    x86-64  aarch64  armhf with  armhf without,
+//                                                     NEON        i686, s390x
+//   byteMask (fieldscan.h)           SSE2    NEON     NEON        words
+//   classifyField (numberreader.h)   SSE2    NEON     NEON        (general reader)
+//   RunsFastest (numberreader.h)     SSE2    words    words       words
+//   ShortFastest (shortreader.h)     SSE2    NEON     NEON        words
 //
 // (RunsFastest has no NEON form: on 64-bit ARM the plain one takes as few
 // instructions. The general reader, anyreader.h, is plain on every target;
 // without a vector set it takes the fields longer than twelve bytes at once,
-// in place of classifyField and the number reader: see encodeFieldIn.)
+// in place of classifyField and the number reader, and classifyFieldByWords
+// serves only the shorter fields that need it: see encodeFieldIn.)
 
 #include <cstdint>
 
