@@ -208,7 +208,7 @@ std::uint32_t ownTextCode(std::string_view field)
 // encodeShortText, compiled into its callers here, given the scan of the
 // field.
 [[gnu::always_inline]] inline bool encodeShortTextHere(
-    std::string_view field, const numberscan::ShortScan& scan, char* code)
+    std::string_view field, std::uint32_t points, char* code)
 {
     // A short text without a point (NA, words, dates, times, counters, inf
     // and nan forms), whose first bytes tell how strtod reads its sign: it
@@ -220,7 +220,7 @@ std::uint32_t ownTextCode(std::string_view field)
     const std::size_t size = field.size();
     const char* const text = field.data();
     const bool minus = text[0] == '-';
-    if ((scan.points & numberscan::lowBits(static_cast<unsigned>(size))) != 0
+    if ((points & numberscan::lowBits(static_cast<unsigned>(size))) != 0
         || numberscan::isCSpace(text[0]) || (minus && numberscan::anyfield::isDigit(text[1])))
         return false;
     const bool infinity
@@ -318,7 +318,7 @@ bool encodeShortText(std::string_view field, char* code)
 {
     return field.size() <= numberscan::maxShortSize
         && encodeShortTextHere(
-            field, numberscan::ShortFastest::scan(field.data(), field.size()), code);
+            field, numberscan::ShortFastest::scan(field.data(), field.size()).points, code);
 }
 
 bool encodeNumber(std::string_view field, const numberscan::ByteClasses& classes, char* code)
@@ -379,10 +379,10 @@ constexpr bool startsAsNumber(char first)
 // exponent or a carriage return, or anything else. (Out of line in two
 // steps, so that the short paths' code stays as small as it was, and a text
 // costs little more than a call.)
-[[gnu::noinline]] void encodeOtherShortField(std::string_view field, char* code)
+[[gnu::noinline]] void encodeOtherShortField(
+    std::string_view field, std::uint32_t points, char* code)
 {
-    if (!encodeShortTextHere(
-            field, numberscan::ShortFastest::scan(field.data(), field.size()), code))
+    if (!encodeShortTextHere(field, points, code))
         encodeShortNumberOrAny(field, code);
 }
 
@@ -427,7 +427,7 @@ template <ShortPaths order>
                 return;
             }
         }
-        encodeOtherShortField(field, code);
+        encodeOtherShortField(field, Form::scan(field.data(), field.size()).points, code);
         return;
     }
     // Without a vector set, classifying a longer field's bytes a word at a
