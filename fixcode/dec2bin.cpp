@@ -496,7 +496,7 @@ bool readPaddedNumber(std::string_view field, numberscan::NumberReading& reading
     } else {
         return false;
     }
-    reading.integerBelowZero = reading.integerBelowZero || (spaced && reading.negative);
+    reading.integerBelowZero |= spaced && reading.negative;
     if (quoted) {
         reading.negative = false;
         reading.integerBelowZero = false;
