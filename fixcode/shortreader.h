@@ -350,6 +350,10 @@ template <typename Form = ShortFastest>
     if (size - 1 >= maxShortSize)
         return false;
     const char* const text = field.data();
+    // (Conditions on a field are combined as the integers 0 and 1, by & and
+    // |, here and in the other readers, not by && and ||: those branch, and
+    // a file whose fields mix the outcomes would mispredict the branch field
+    // after field.)
     const unsigned minus = unsigned { text[0] == '-' };
     const std::uint32_t inNumber = lowBits(size) & ~std::uint32_t { minus };
     const std::uint32_t points = scan.points & inNumber;
