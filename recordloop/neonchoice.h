@@ -3,12 +3,15 @@
 // NEON at run time, on 32-bit ARM. Debian's armhf does not promise NEON, but
 // nearly every 32-bit ARM processor in use has it (Cortex-A7, A8, A9, A15, and
 // A53 and A72 in 32-bit mode), and with it the long numbers take about half
-// the instructions of the plain forms. So a 32-bit ARM build for Linux
-// compiles each program's code twice (CMake's BINCONV_NEON_COPY): once plain,
-// and once with -mfpu=neon in a namespace of its own, withneon (see
-// fixcode/dec2bin_neon.cpp), which keeps the linker from handing the plain
-// code a function compiled with NEON instructions. Here, once at start-up, a
-// run takes one of the two line builders for the whole file.
+// the instructions of the plain forms. So a 32-bit ARM build for Linux with
+// GCC compiles each program's code twice (CMake's BINCONV_NEON_COPY): once
+// plain, and once for NEON in a namespace of its own, withneon, with NEON the
+// target of its own functions only (fixcode/dec2bin_neon.cpp says why both),
+// so that the plain code never runs a function compiled with NEON
+// instructions. Here, once at start-up, a run takes one of the two line
+// builders for the whole file. (CI runs the tests and the programs on a
+// processor without NEON too, and tests/cross/neon-fence.sh looks for NEON
+// instructions outside the copy.)
 
 #if defined(BINCONV_NEON_COPY)
 
