@@ -235,6 +235,18 @@ std::uint32_t ownTextCode(std::string_view field)
 // Which reader read a number, for what its code can be written without.
 enum class Reader { shortNumber, number, anyField };
 
+// Writes what every reading's code has alike, the sign digit and the
+// fraction code with the space after it, and returns the integer part's
+// aligned digits, which are the integer code of a number with a point.
+[[gnu::always_inline]] inline std::uint32_t putSignAndFraction(
+    const numberscan::NumberReading& reading, char* code)
+{
+    code[0] = static_cast<char>('0' + unsigned { reading.negative });
+    std::memcpy(code + 1 + integerCodeWidth, fractionTable[reading.fractionLeadingBits].data(),
+        fractionEntrySize);
+    return loadFour(integerTable[reading.integerLeadingBits].data());
+}
+
 // Writes the code of a number that a reader has read: the sign digit, the
 // integer code (with a point, the integer part's aligned digits; without one,
 // the text itself) and the fraction code with the space after it.
@@ -242,10 +254,7 @@ template <Reader reader>
 [[gnu::always_inline]] inline void putNumberCode(
     std::string_view field, const numberscan::NumberReading& reading, char* code)
 {
-    code[0] = static_cast<char>('0' + unsigned { reading.negative });
-    std::memcpy(code + 1 + integerCodeWidth, fractionTable[reading.fractionLeadingBits].data(),
-        fractionEntrySize);
-    const std::uint32_t partCode = loadFour(integerTable[reading.integerLeadingBits].data());
+    const std::uint32_t partCode = putSignAndFraction(reading, code);
     if constexpr (reader == Reader::shortNumber) {
         // Short numbers with and without a point are mixed (-7 among
         // -12.625). Without one, the whole text after a minus sign has at
@@ -524,10 +533,7 @@ bool readPaddedNumber(std::string_view field, numberscan::NumberReading& reading
     if (!numberscan::readShortNumber(
             number, numberscan::ShortFastest::scan(number.data(), number.size()), reading))
         return false;
-    code[0] = static_cast<char>('0' + unsigned { reading.negative });
-    std::memcpy(code + 1 + integerCodeWidth, fractionTable[reading.fractionLeadingBits].data(),
-        fractionEntrySize);
-    const std::uint32_t partCode = loadFour(integerTable[reading.integerLeadingBits].data());
+    const std::uint32_t partCode = putSignAndFraction(reading, code);
     const unsigned belowZero = unsigned { reading.negative };
     const std::uint32_t withPoint = partCode << (8 * belowZero) | ('0' * belowZero);
     const std::uint32_t withoutPoint

@@ -163,7 +163,9 @@ RecordShape judgeRecord(std::string_view record);
 // mostly padded, through encodeField otherwise.
 void codeLine(std::string_view record, LineCursor& out);
 
+#if defined(BINCONV_NEON_COPY)
 // The same compiled for NEON, on 32-bit ARM (recordloop/neonchoice.h).
 namespace withneon {
 void codeLine(std::string_view record, LineCursor& out);
 }
+#endif

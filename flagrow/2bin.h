@@ -21,7 +21,9 @@ extern template void recordLine<flagField, padFlagRow>(std::string_view record, 
 // flagrow's line of one record.
 void flagLine(std::string_view record, LineCursor& out);
 
+#if defined(BINCONV_NEON_COPY)
 // The same compiled for NEON, on 32-bit ARM (recordloop/neonchoice.h).
 namespace withneon {
 void flagLine(std::string_view record, LineCursor& out);
 }
+#endif

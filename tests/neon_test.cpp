@@ -29,6 +29,7 @@
 #include "recordloop/neonchoice.h"
 #include "support/fieldpath.h"
 #include "support/reference.h"
+#include "support/slacked.h"
 
 #define BINCONV_NEON_TARGET 1
 #pragma GCC push_options
@@ -71,25 +72,8 @@ namespace {
 namespace numberscan = withneon::numberscan;
 namespace tested = withneon::tested;
 
-// A field with the record loop's slack around it: a comma on either side,
-// then digits.
-class Slacked {
-public:
-    explicit Slacked(std::string_view field)
-        : storage_(std::string(withneon::recordSlack - 1, '7')
-                       .append(1, ',')
-                       .append(field)
-                       .append(1, ',')
-                       .append(withneon::recordSlack - 1, '7'))
-        , size_(field.size())
-    {
-    }
-    std::string_view view() const { return { storage_.data() + withneon::recordSlack, size_ }; }
-
-private:
-    std::string storage_;
-    std::size_t size_;
-};
+// A field with the record loop's slack around it.
+using Slacked = testsupport::SlackedTextWith<withneon::recordSlack>;
 
 #define SKIP_WITHOUT_NEON()                                                                        \
     if (!processorHasNeon())                                                                       \

@@ -8,30 +8,12 @@
 
 #include "recordloop/recordloop.h"
 #include "support/reference.h"
+#include "support/slacked.h"
 
 namespace testsupport {
 
-// A text with recordSlack readable bytes on either side, as the record loop
-// hands fields and records on: a comma next to it on either side (what a field
-// has around it), then digits, so that an operation that reads beyond the
-// comma after its field shows it in its output.
-class SlackedText {
-public:
-    explicit SlackedText(std::string_view text)
-        : storage_(std::string(recordSlack - 1, '7')
-                       .append(1, ',')
-                       .append(text)
-                       .append(1, ',')
-                       .append(recordSlack - 1, '7'))
-        , size_(text.size())
-    {
-    }
-    std::string_view view() const { return { storage_.data() + recordSlack, size_ }; }
-
-private:
-    std::string storage_;
-    std::size_t size_;
-};
+// A text with the record loop's slack around it.
+using SlackedText = SlackedTextWith<recordSlack>;
 
 // What write(out) writes at an output line with the room the record loop keeps.
 template <typename Write> std::string written(Write write)
