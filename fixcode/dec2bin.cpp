@@ -205,8 +205,16 @@ std::uint32_t ownTextCode(std::string_view field)
     return true;
 }
 
-// encodeShortText, compiled into its callers here, given the scan of the
-// field.
+// The points among a short field's bytes, from its scan (which reads beyond
+// the field).
+[[gnu::always_inline]] inline std::uint32_t pointsIn(
+    std::string_view field, const numberscan::ShortScan& scan)
+{
+    return scan.points & numberscan::lowBits(static_cast<unsigned>(field.size()));
+}
+
+// encodeShortText, compiled into its callers here, given the points among
+// the field's bytes.
 [[gnu::always_inline]] inline bool encodeShortTextHere(
     std::string_view field, std::uint32_t points, char* code)
 {
@@ -219,15 +227,21 @@ std::uint32_t ownTextCode(std::string_view field)
     // readable, and the one right after it is never a letter.)
     const std::size_t size = field.size();
     const char* const text = field.data();
-    const bool minus = text[0] == '-';
-    if ((points & numberscan::lowBits(static_cast<unsigned>(size))) != 0
-        || numberscan::isCSpace(text[0]) || (minus && numberscan::anyfield::isDigit(text[1])))
+    if (points != 0 || numberscan::isCSpace(text[0]))
         return false;
-    const bool infinity
-        = minus && (text[1] | 0x20) == 'i' && (text[2] | 0x20) == 'n' && (text[3] | 0x20) == 'f';
+    // (A minus sign first is rare among texts: its tests stay out of the way.)
+    std::size_t minus = 0;
+    bool infinity = false;
+    if (text[0] == '-') {
+        if (numberscan::anyfield::isDigit(text[1]))
+            return false;
+        minus = 1;
+        infinity = (text[1] | 0x20) == 'i' && (text[2] | 0x20) == 'n' && (text[3] | 0x20) == 'f';
+    }
     std::memset(code, '0', codeSize);
     code[0] = static_cast<char>('0' + unsigned { infinity });
-    storeFour(code + 1, ownTextCode(field));
+    storeFour(code + 1,
+        textCode(text + minus, std::min<std::size_t>(size - minus, integerCodeWidth)));
     code[codeSize] = ' ';
     return true;
 }
@@ -327,7 +341,8 @@ bool encodeShortText(std::string_view field, char* code)
 {
     return field.size() <= numberscan::maxShortSize
         && encodeShortTextHere(
-            field, numberscan::ShortFastest::scan(field.data(), field.size()).points, code);
+            field, pointsIn(field, numberscan::ShortFastest::scan(field.data(), field.size())),
+            code);
 }
 
 bool encodeNumber(std::string_view field, const numberscan::ByteClasses& classes, char* code)
@@ -387,7 +402,7 @@ constexpr bool startsAsNumber(char first)
 // A short field that neither short path takes: a text, a number with an
 // exponent or a carriage return, or anything else. (Out of line in two
 // steps, so that the short paths' code stays as small as it was, and a text
-// costs little more than a call.)
+// costs little more than a call.) points are those among its bytes.
 [[gnu::noinline]] void encodeOtherShortField(
     std::string_view field, std::uint32_t points, char* code)
 {
@@ -426,8 +441,7 @@ template <ShortPaths order>
         // startsAsNumber's fuller test costs a %g exponent field 4
         // instructions more, and the number reader refuses the rest itself.)
         if constexpr (order == ShortPaths::numbersFirst) {
-            const auto points = Form::scan(field.data(), field.size()).points;
-            if ((points & numberscan::lowBits(static_cast<unsigned>(field.size()))) != 0
+            if (pointsIn(field, Form::scan(field.data(), field.size())) != 0
                 && *field.data() != ' ') {
                 if (encodeNumberHere(
                         field, numberscan::classifyField(field.data(), field.size()), code))
@@ -436,7 +450,7 @@ template <ShortPaths order>
                 return;
             }
         }
-        encodeOtherShortField(field, Form::scan(field.data(), field.size()).points, code);
+        encodeOtherShortField(field, pointsIn(field, Form::scan(field.data(), field.size())), code);
         return;
     }
     // Without a vector set, classifying a longer field's bytes a word at a
