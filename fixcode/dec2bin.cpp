@@ -240,8 +240,8 @@ std::uint32_t ownTextCode(std::string_view field)
     }
     std::memset(code, '0', codeSize);
     code[0] = static_cast<char>('0' + unsigned { infinity });
-    storeFour(code + 1,
-        textCode(text + minus, std::min<std::size_t>(size - minus, integerCodeWidth)));
+    storeFour(
+        code + 1, textCode(text + minus, std::min<std::size_t>(size - minus, integerCodeWidth)));
     code[codeSize] = ' ';
     return true;
 }
@@ -340,9 +340,8 @@ bool encodeShortNumber(std::string_view field, char* code)
 bool encodeShortText(std::string_view field, char* code)
 {
     return field.size() <= numberscan::maxShortSize
-        && encodeShortTextHere(
-            field, pointsIn(field, numberscan::ShortFastest::scan(field.data(), field.size())),
-            code);
+        && encodeShortTextHere(field,
+            pointsIn(field, numberscan::ShortFastest::scan(field.data(), field.size())), code);
 }
 
 bool encodeNumber(std::string_view field, const numberscan::ByteClasses& classes, char* code)
@@ -590,6 +589,35 @@ void encodeFieldPadded(std::string_view field, LineCursor& out)
         encodeAnyField(field, code);
 }
 
+void encodeFieldSpacedAfter(std::string_view field, LineCursor& out)
+{
+    // strtod and atoi stop at white space, so a field's code is that of the
+    // text before its white space, but for the integer code of a field
+    // without a point, which is the whole field's text ("7 " gives "007 ") and
+    // differs from the text's only where the text is shorter. The paths take
+    // any text, so other padding (rare in such a record) needs no test here,
+    // and the byte after the text is white space, never a digit, a point or a
+    // sign: they read the text as they read a field.
+    const char* const text = field.data();
+    const std::size_t fieldSize = field.size();
+    // (The commonest first: one space. The byte before a field is its comma,
+    // so a field of white space ends the search there.)
+    std::size_t size
+        = fieldSize - unsigned { text[static_cast<std::ptrdiff_t>(fieldSize) - 1] == ' ' };
+    if (numberscan::isCSpace(text[static_cast<std::ptrdiff_t>(size) - 1])) [[unlikely]] {
+        while (numberscan::isCSpace(text[static_cast<std::ptrdiff_t>(size) - 1]))
+            --size;
+    }
+    char* const code = out;
+    encodeFieldIn<ShortPaths::numbersFirst>(std::string_view(text, size), out);
+    if (size <= integerCodeWidth && size != fieldSize) [[unlikely]] {
+        const std::size_t minus = text[0] == '-' ? 1 : 0;
+        if (size - minus < integerCodeWidth
+            && std::string_view(text, size).find('.') == std::string_view::npos)
+            storeFour(code + 1, ownTextCode(field));
+    }
+}
+
 void endCodeRecord(unsigned /*fieldCount*/, LineCursor& /*out*/) { }
 
 template void recordLine<encodeField, endCodeRecord>(std::string_view record, LineCursor& out);
@@ -597,6 +625,8 @@ template void recordLine<encodeFieldNumbersFirst, endCodeRecord>(
     std::string_view record, LineCursor& out);
 
 template void recordLine<encodeFieldPadded, endCodeRecord>(
+    std::string_view record, LineCursor& out);
+template void recordLine<encodeFieldSpacedAfter, endCodeRecord>(
     std::string_view record, LineCursor& out);
 
 RecordShape judgeRecord(std::string_view record)
@@ -620,11 +650,15 @@ RecordShape judgeRecord(std::string_view record)
         const std::uint64_t later = commas & (commas - 1);
         const unsigned second = later != 0 ? lowestBit(later) : judgedBytes;
         if (padsBefore(text[first + 1]) || padsAfter(text[second - 1])) {
-            const std::uint64_t pads = byteMask<' '>(text) | byteMask<'\t'>(text)
-                | byteMask<'"'>(text) | byteMask<'+'>(text);
+            const std::uint64_t spaces = byteMask<' '>(text) | byteMask<'\t'>(text);
+            const std::uint64_t pads = spaces | byteMask<'"'>(text) | byteMask<'+'>(text);
             const std::uint64_t padded = commas & ((pads >> 1) | (pads << 1));
-            if (2 * countBits(padded) >= fields)
-                return RecordShape::padded;
+            if (2 * countBits(padded) >= fields) {
+                // Only white space after fields, none before them: a
+                // column aligned on the left.
+                const bool onlyAfter = (commas & ((pads >> 1) | ((pads & ~spaces) << 1))) == 0;
+                return onlyAfter ? RecordShape::spacedAfter : RecordShape::padded;
+            }
         }
     }
     // Five points or more in 64 bytes: fields of twelve characters or less on
@@ -643,6 +677,9 @@ void codeLine(std::string_view record, LineCursor& out)
         break;
     case RecordShape::padded:
         recordLine<encodeFieldPadded, endCodeRecord>(record, out);
+        break;
+    case RecordShape::spacedAfter:
+        recordLine<encodeFieldSpacedAfter, endCodeRecord>(record, out);
         break;
     default:
         recordLine<encodeField, endCodeRecord>(record, out);

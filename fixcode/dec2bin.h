@@ -7,13 +7,15 @@
 // writes (the tests and the fuzz targets hold each one to it by name).
 //
 // The road of a record. codeLine judges it by its first 64 bytes
-// (judgeRecord) and hands its fields to one of three operations, which try
+// (judgeRecord) and hands its fields to one of four operations, which try
 // the same paths in different orders: encodeField for most records,
 // encodeFieldNumbersFirst for records of mostly short decimals (the integers
 // among them, -7 among -12.625, would make the test for plain digits go
-// either way at random, and the processor would guess it wrong), and
+// either way at random, and the processor would guess it wrong),
 // encodeFieldPadded for records of mostly padded numbers (" -3.5", "+2",
-// "\"0.25\""). The first path that takes a field writes its code:
+// "\"0.25\""), and encodeFieldSpacedAfter for those whose padding is only
+// white space after the numbers ("2.5 "). The first path that takes a field
+// writes its code:
 //
 //   fields of up to twelve bytes:
 //     encodeDigits       up to four plain digits (pixel values, and empty
@@ -45,7 +47,11 @@
 //   in a record of padded numbers, a field with padding:
 //     encodePaddedNumber the number inside the padding, through the readers
 //                        above, then encodeAnyField; a field without padding
-//                        takes encodeFieldNumbersFirst's paths.
+//                        takes encodeFieldNumbersFirst's paths;
+//   in a record of numbers with white space after them, any field:
+//                        encodeFieldNumbersFirst's paths for the text before
+//                        its white space, and the whole field's text for the
+//                        integer code of one without a point.
 //
 // The two short paths each ask for the field's bytes (Form::digits and
 // Form::scan): on the vector forms both are one comparison, which the
@@ -133,10 +139,16 @@ void encodeFieldNumbersFirst(std::string_view field, LineCursor& out);
 // for one without.
 void encodeFieldPadded(std::string_view field, LineCursor& out);
 
+// The same for a record of numbers with white space after them and none
+// before (a column aligned on the left): a field with only white space after
+// it takes encodeFieldNumbersFirst's paths without it; one with other padding
+// takes encodeFieldPadded.
+void encodeFieldSpacedAfter(std::string_view field, LineCursor& out);
+
 // fixcode ends a record with nothing: the loop's line feed follows the last code.
 void endCodeRecord(unsigned fieldCount, LineCursor& out);
 
-// fixcode's line of one record through either field operation, each compiled
+// fixcode's line of one record through each field operation, each compiled
 // once, beside them, so that the tests and the benchmark use the very code the
 // program runs.
 extern template void recordLine<encodeField, endCodeRecord>(
@@ -145,22 +157,27 @@ extern template void recordLine<encodeFieldNumbersFirst, endCodeRecord>(
     std::string_view record, LineCursor& out);
 extern template void recordLine<encodeFieldPadded, endCodeRecord>(
     std::string_view record, LineCursor& out);
+extern template void recordLine<encodeFieldSpacedAfter, endCodeRecord>(
+    std::string_view record, LineCursor& out);
 
 // What the first judgedBytes of a record show of its fields, for the order of
 // their paths: mostly padded numbers (white space, a plus sign or quotes on
 // either side of the commas of at least half of the fields, where the first
-// has them); mostly short decimals (enough points, of fields of twelve
-// characters or less on average, and a point in at least half of the fields
-// that begin there); or neither. A record shorter than half of judgedBytes is
-// not judged (it has a few fields at most), and no byte after a record's end
-// counts. (A file's records are alike, and a wrong guess costs only time.)
+// has them), and among those, numbers with only white space after them (no
+// padding after a comma, nor a quote or a plus sign before one); mostly
+// short decimals (enough points, of fields of twelve characters or less on
+// average, and a point in at least half of the fields that begin there); or
+// neither. A record shorter than half of judgedBytes is not judged (it has a
+// few fields at most), and no byte after a record's end counts. (A file's
+// records are alike, and a wrong guess costs only time.)
 inline constexpr std::size_t judgedBytes = 64;
-enum class RecordShape { plain, shortDecimals, padded };
+enum class RecordShape { plain, shortDecimals, padded, spacedAfter };
 RecordShape judgeRecord(std::string_view record);
 
 // fixcode's line of one record: its fields through encodeFieldNumbersFirst
 // when it has mostly short decimals, through encodeFieldPadded when they are
-// mostly padded, through encodeField otherwise.
+// mostly padded, through encodeFieldSpacedAfter when that padding is only
+// white space after them, through encodeField otherwise.
 void codeLine(std::string_view record, LineCursor& out);
 
 #if defined(BINCONV_NEON_COPY)

@@ -230,7 +230,8 @@ TEST(FixcodeRecord, EqualsFieldByFieldReference)
 {
     std::vector<LineBuilder> lines { codeLine, recordLine<encodeField, endCodeRecord>,
         recordLine<encodeFieldNumbersFirst, endCodeRecord>,
-        recordLine<encodeFieldPadded, endCodeRecord> };
+        recordLine<encodeFieldPadded, endCodeRecord>,
+        recordLine<encodeFieldSpacedAfter, endCodeRecord> };
 #if defined(BINCONV_NEON_COPY)
     if (processorHasNeon())
         lines.push_back(withneon::codeLine);
@@ -267,6 +268,29 @@ TEST(MostlyShortDecimals, JudgesOnlyTheRecordItself)
     const testsupport::SlackedText text(record + ",1.5,2.5,3.5,4.5,5.5,6.5,7.5,8.5");
     EXPECT_EQ(judgeRecord(text.view()), RecordShape::shortDecimals);
     EXPECT_EQ(judgeRecord(text.view().substr(0, record.size())), RecordShape::plain);
+}
+
+// Which records are taken for padded numbers, and which of them for numbers
+// with white space only after them (whose operation reads any other padding
+// all the same, only slower).
+TEST(MostlyPadded, JudgesWherePaddingFalls)
+{
+    const struct {
+        std::string record;
+        RecordShape shape;
+    } rows[] = {
+        { "1, -7.586, 2.57, -67.405, 49, 11.11, 17.495, 6.1, 6.58, -18", RecordShape::padded },
+        { "1,+7.586,+2.57,+67.405,+49,+11.11,+17.495,+6.1,+6.58,+18", RecordShape::padded },
+        { "1,\"7.586\",\"2.57\",\"67.405\",\"49\",\"11.11\",\"17.495\"", RecordShape::padded },
+        { "1,-7.586 ,2.57 ,-67.405 ,49 ,11.11 ,17.495 ,6.1 ,6.58 ,-18 ", RecordShape::spacedAfter },
+        { "1,7.586\t,2.57\t,67.405\t,49\t,11.11\t,17.495\t,6.1\t,6.58", RecordShape::spacedAfter },
+        // (One field padded before is enough for the general operation.)
+        { "1,-7.586 ,2.57 ,-67.405 , 49 ,11.11 ,17.495 ,6.1 ,6.58 ,-18 ", RecordShape::padded },
+    };
+    for (const auto& row : rows) {
+        const testsupport::SlackedText text(row.record);
+        EXPECT_EQ(judgeRecord(text.view()), row.shape) << '"' << row.record << '"';
+    }
 }
 
 using testsupport::fastCode;

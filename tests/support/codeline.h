@@ -54,6 +54,7 @@ inline const std::vector<NamedOperation> fieldOperations = {
     { "encodeField", encodeField },
     { "encodeFieldNumbersFirst", encodeFieldNumbersFirst },
     { "encodeFieldPadded", encodeFieldPadded },
+    { "encodeFieldSpacedAfter", encodeFieldSpacedAfter },
 };
 
 // encodeNumber through every form of classification this build has (and
