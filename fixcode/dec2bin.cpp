@@ -529,18 +529,22 @@ bool readPaddedNumber(std::string_view field, numberscan::NumberReading& reading
 }
 
 // A short number after one byte of white space, as Python prints a list of
-// them: read by the short reader, its code written as a short number's with
-// the two differences the space makes. The integer text keeps the minus sign
-// of a number below zero (" -3.5" gives "0" and the digits of 3), and a
-// number without a point has the whole field for its text (" 7" gives
-// " 7"). Both by masks, as for the numbers without the space. (Other
-// padding, rarer, takes the general reading below: doing the same for a space
-// after the number or a plus sign before it here made this path slower.)
+// them, or after a plus sign: read by the short reader, its code written as a
+// short number's with the two differences the byte makes. After white space
+// the integer text keeps the minus sign of a number below zero (" -3.5"
+// gives "0" and the digits of 3), and a number without a point has the whole
+// field for its text (" 7" gives " 7", "+7" gives "+7"). Both by masks, as
+// for the numbers without the byte. (After a plus sign a minus sign makes no
+// number, "+-3.5" reading 0: left to the general reading below.)
 [[gnu::always_inline]] inline bool encodeSpacedShortNumberHere(std::string_view field, char* code)
 {
     const std::size_t size = field.size();
-    if (!numberscan::isCSpace(*field.data()) || size - 2 >= numberscan::maxShortSize)
+    if (size - 2 >= numberscan::maxShortSize)
         return false;
+    if (!numberscan::isCSpace(*field.data())) {
+        if (*field.data() != '+' || field[1] == '-')
+            return false;
+    }
     const std::string_view number = field.substr(1);
     numberscan::NumberReading reading;
     if (!numberscan::readShortNumber(
@@ -555,12 +559,42 @@ bool readPaddedNumber(std::string_view field, numberscan::NumberReading& reading
     return true;
 }
 
-// encodePaddedNumber, compiled into its callers here: the commonest padding
-// first.
+// A short number in quotes, as spreadsheets and some tools write every
+// value: strtod reads no number after a quote, and atoi no integer, so the
+// code has only the fraction of the number inside ("\"-3.5\"" gives the sign
+// digit 0, 0000 and the digits of 5) and, without a point, the whole field
+// for its text ("\"7\"" gives "0\"7\""). The closing quote may be missing.
+[[gnu::always_inline]] inline bool encodeQuotedShortNumberHere(std::string_view field, char* code)
+{
+    const std::size_t size = field.size();
+    const char* const text = field.data();
+    const std::size_t inside
+        = size - 1 - unsigned { text[static_cast<std::ptrdiff_t>(size) - 1] == '"' };
+    if (inside - 1 >= numberscan::maxShortSize)
+        return false;
+    numberscan::NumberReading reading;
+    if (!numberscan::readShortNumber(std::string_view(text + 1, inside),
+            numberscan::ShortFastest::scan(text + 1, inside), reading))
+        return false;
+    code[0] = '0';
+    std::memcpy(code + 1 + integerCodeWidth, fractionTable[reading.fractionLeadingBits].data(),
+        fractionEntrySize);
+    const std::uint32_t withoutPoint
+        = textCode(text, std::min<std::size_t>(size, integerCodeWidth));
+    storeFour(code + 1, either(reading.hasPoint, 0x30303030U, withoutPoint));
+    return true;
+}
+
+// encodePaddedNumber, compiled into its callers here: the short forms
+// first, then the general reading of the padding.
 [[gnu::always_inline]] inline bool encodePaddedNumberHere(std::string_view field, char* code)
 {
-    if (encodeSpacedShortNumberHere(field, code))
+    if (*field.data() == '"') {
+        if (encodeQuotedShortNumberHere(field, code))
+            return true;
+    } else if (encodeSpacedShortNumberHere(field, code)) {
         return true;
+    }
     numberscan::NumberReading reading;
     if (!readPaddedNumber(field, reading))
         return false;

@@ -45,8 +45,10 @@
 //                        with strtod only for that edge (and, on a processor
 //                        without a vector set, every longer field at once);
 //   in a record of padded numbers, a field with padding:
-//     encodePaddedNumber the number inside the padding, through the readers
-//                        above, then encodeAnyField; a field without padding
+//     encodePaddedNumber a short number after one byte of white space or a
+//                        plus sign, or in quotes, by the short reader; any
+//                        other number inside the padding through the readers
+//                        above; then encodeAnyField. A field without padding
 //                        takes encodeFieldNumbersFirst's paths;
 //   in a record of numbers with white space after them, any field:
 //                        encodeFieldNumbersFirst's paths for the text before
