@@ -324,6 +324,46 @@ template <Reader reader>
     return true;
 }
 
+// encodeShortNumberWithTail, compiled into its callers here, given the scan
+// of the field: a short number followed by an exponent of at most two digits
+// or a carriage return that ends the line (1.5e-05, -2.5e+10, 3.75 before CR
+// LF), as %g and R write them. The tail changes nothing that the code shows:
+// atoi stops before it, it has no point, and an exponent of two digits cannot
+// take a number of twelve characters anywhere near zero, so strtod's sign is
+// the number's. Only the integer code of a number without a point, its own
+// text, takes the whole field ("1e5" gives "01e5").
+[[gnu::always_inline]] inline bool encodeShortNumberWithTailHere(
+    std::string_view field, const numberscan::ShortScan& scan, char* code)
+{
+    const auto size = static_cast<unsigned>(field.size());
+    const char* const text = field.data();
+    // The number ends at the first byte after its minus sign that is neither
+    // a digit nor a point: there the tail begins, an exponent marker, an
+    // optional sign and up to two digits to the end, or a carriage return
+    // that is the field's last byte.
+    const std::uint32_t inField = numberscan::lowBits(size) & ~std::uint32_t { text[0] == '-' };
+    const std::uint32_t others = inField & ~scan.digits & ~scan.points;
+    if (others == 0)
+        return false;
+    const unsigned tail = lowestBit(others);
+    const char marker = text[tail];
+    if ((marker | 0x20) == 'e') {
+        const unsigned digitsBegin
+            = tail + 1 + unsigned { text[tail + 1] == '-' || text[tail + 1] == '+' };
+        if (size - digitsBegin > 2
+            || (inField & ~numberscan::lowBits(digitsBegin) & ~scan.digits) != 0)
+            return false;
+    } else if (marker != '\r' || tail != size - 1) {
+        return false;
+    }
+    numberscan::NumberReading reading;
+    if (!numberscan::readShortNumber(field.substr(0, tail), scan, reading))
+        return false;
+    storeFour(
+        code + 1, either(reading.hasPoint, putSignAndFraction(reading, code), ownTextCode(field)));
+    return true;
+}
+
 } // namespace
 
 bool encodeDigits(std::string_view field, char* code)
@@ -335,6 +375,13 @@ bool encodeShortNumber(std::string_view field, char* code)
 {
     return encodeShortNumberHere(
         field, numberscan::ShortFastest::scan(field.data(), field.size()), code);
+}
+
+bool encodeShortNumberWithTail(std::string_view field, char* code)
+{
+    return field.size() <= numberscan::maxShortSize
+        && encodeShortNumberWithTailHere(
+            field, numberscan::ShortFastest::scan(field.data(), field.size()), code);
 }
 
 bool encodeShortText(std::string_view field, char* code)
@@ -387,15 +434,27 @@ constexpr bool startsAsNumber(char first)
     return numberscan::anyfield::isDigit(first) || first == '-' || first == '.';
 }
 
+// A short field that starts as a number does but that the short paths
+// leave: the number reader, then the general path. (Out of line, apart from
+// the tail's path, which then needs few registers.)
+[[gnu::noinline]] void encodeShortNumberOrAnyField(std::string_view field, char* code)
+{
+    if (!encodeNumberHere(field, numberscan::classifyField(field.data(), field.size()), code))
+        encodeAnyField(field, code);
+}
+
 // A short field with an exponent or a carriage return, or any other that
-// the short paths leave: the number reader, for what starts as a number
-// does, then the general path.
+// the short paths leave: the tail's path and the number reader, for what
+// starts as a number does, then the general path.
 [[gnu::noinline]] void encodeShortNumberOrAny(std::string_view field, char* code)
 {
-    if (startsAsNumber(*field.data())
-        && encodeNumberHere(field, numberscan::classifyField(field.data(), field.size()), code))
+    if (!startsAsNumber(*field.data())) {
+        encodeAnyField(field, code);
         return;
-    encodeAnyField(field, code);
+    }
+    if (!encodeShortNumberWithTailHere(
+            field, numberscan::ShortFastest::scan(field.data(), field.size()), code))
+        encodeShortNumberOrAnyField(field, code);
 }
 
 // A short field that neither short path takes: a text, a number with an
@@ -432,23 +491,9 @@ template <ShortPaths order>
         };
         if (order == ShortPaths::digitsFirst ? digits() || number() : number() || digits())
             return;
-        // Neither takes it. In a record of short decimals, where the rest
-        // are mostly numbers with an exponent or a carriage return (%g's),
-        // those with a point go on to the number reader here; any other
-        // field goes out of line. (Only a space is kept from the number
-        // reader here, the padding that a record of decimals may have:
-        // startsAsNumber's fuller test costs a %g exponent field 4
-        // instructions more, and the number reader refuses the rest itself.)
-        if constexpr (order == ShortPaths::numbersFirst) {
-            if (pointsIn(field, Form::scan(field.data(), field.size())) != 0
-                && *field.data() != ' ') {
-                if (encodeNumberHere(
-                        field, numberscan::classifyField(field.data(), field.size()), code))
-                    return;
-                encodeAnyField(field, code);
-                return;
-            }
-        }
+        // Neither takes it: out of line. (The number reader here too, for
+        // the numbers with an exponent or a carriage return of a record of
+        // short decimals, cost the short fields of every record more.)
         encodeOtherShortField(field, pointsIn(field, Form::scan(field.data(), field.size())), code);
         return;
     }

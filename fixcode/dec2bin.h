@@ -30,10 +30,14 @@
 //     encodeShortText    a text without a point whose first bytes tell its
 //                        sign (NA, words, dates, counters, nan, -inf): the
 //                        sign digit and its own text;
+//     encodeShortNumberWithTail
+//                        a short number followed by an exponent of at most
+//                        two digits or a final carriage return (1.5e-05,
+//                        -2.5 at the end of a CR LF line): the short reader,
+//                        up to the tail, which changes nothing in the code;
 //     encodeNumber       what is left that starts as a number does, below;
 //     encodeAnyField     anything else;
-//   longer fields, and those of records of short decimals that have a point
-//   and an exponent or a carriage return:
+//   longer fields:
 //     encodeNumber       an optional minus sign, digits with at most one
 //                        point, an optional exponent of one to four digits
 //                        and a final carriage return, up to 32 bytes
@@ -108,6 +112,11 @@ bool encodeDigits(std::string_view field, char* code);
 
 // Takes the short numbers that numberscan::readShortNumber reads.
 bool encodeShortNumber(std::string_view field, char* code);
+
+// Takes the fields of up to twelve bytes that are a short number, as
+// numberscan::readShortNumber reads it, followed by an exponent of at most two
+// digits or by a carriage return that is the field's last byte.
+bool encodeShortNumberWithTail(std::string_view field, char* code);
 
 // Takes the fields of up to twelve bytes without a point whose first bytes
 // tell how strtod reads their sign (see the road above).

@@ -180,6 +180,7 @@ std::vector<testsupport::FieldPath> testsupport::neonOtherPaths()
         { "encodeDigits (for NEON)", withneon::encodeDigits },
         { "encodeShortNumber (for NEON)", withneon::encodeShortNumber },
         { "encodeShortText (for NEON)", withneon::encodeShortText },
+        { "encodeShortNumberWithTail (for NEON)", withneon::encodeShortNumberWithTail },
         { "encodePaddedNumber (for NEON)", withneon::encodePaddedNumber },
         { "encodeAnyField (for NEON)", withneon::encodeAnyField },
     };

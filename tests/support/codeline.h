@@ -84,7 +84,8 @@ inline const std::vector<FieldPath> numberPaths = [] {
 // readers' forms are below), then those of the copy for NEON.
 inline const std::vector<FieldPath> fieldPaths = [] {
     std::vector<FieldPath> paths { { "encodeDigits", encodeDigits },
-        { "encodeShortNumber", encodeShortNumber }, { "encodeShortText", encodeShortText } };
+        { "encodeShortNumber", encodeShortNumber }, { "encodeShortText", encodeShortText },
+        { "encodeShortNumberWithTail", encodeShortNumberWithTail } };
     paths.insert(paths.end(), numberPaths.begin(), numberPaths.end());
     paths.push_back({ "encodePaddedNumber", encodePaddedNumber });
     paths.push_back({ "encodeAnyField", encodeAnyField });
