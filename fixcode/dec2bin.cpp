@@ -489,7 +489,13 @@ template <ShortPaths order>
         const auto number = [&] {
             return encodeShortNumberHere(field, Form::scan(field.data(), field.size()), code);
         };
-        if (order == ShortPaths::digitsFirst ? digits() || number() : number() || digits())
+        // (In most records, a field that starts with a byte after the
+        // digits is a text, NA or a word, which the short number's reader
+        // would only refuse.)
+        const auto startsPastDigits
+            = [&] { return static_cast<unsigned char>(*field.data()) > '9'; };
+        if (order == ShortPaths::digitsFirst ? digits() || (!startsPastDigits() && number())
+                                             : number() || digits())
             return;
         // Neither takes it: out of line. (The number reader here too, for
         // the numbers with an exponent or a carriage return of a record of

@@ -25,7 +25,8 @@
 //                        that %g writes but its exponents), or at most four
 //                        characters without one (-7), read by multiply-adds
 //                        with no branch on where the sign, the point and the
-//                        digits fall;
+//                        digits fall (skipped in most records for a field
+//                        that starts with a byte after the digits: a text);
 //     then, out of line (encodeOtherShortField):
 //     encodeShortText    a text without a point whose first bytes tell its
 //                        sign (NA, words, dates, counters, nan, -inf): the
