@@ -177,13 +177,19 @@ std::uint32_t textCode(const char* text, std::size_t size)
     return (loadFour(text + size - integerCodeWidth) & inText) | (0x30303030U & ~inText);
 }
 
-// The integer code of a field without a point: its own text, its minus sign
-// dropped, its first four characters, on the right behind "0"s.
-std::uint32_t ownTextCode(std::string_view field)
+// The integer code of a field without a point: its own text after the first
+// minus bytes (1 for a minus sign to drop, 0 for none), its first four
+// characters, on the right behind "0"s.
+std::uint32_t ownTextCode(std::string_view field, std::size_t minus)
 {
-    const std::size_t minus = field.starts_with('-') ? 1 : 0;
     return textCode(
         field.data() + minus, std::min<std::size_t>(field.size() - minus, integerCodeWidth));
+}
+
+// The same, dropping the field's minus sign if it starts with one.
+std::uint32_t ownTextCode(std::string_view field)
+{
+    return ownTextCode(field, field.starts_with('-') ? 1 : 0);
 }
 
 // encodeDigits, compiled into its callers here, given the digits among the
@@ -225,7 +231,6 @@ std::uint32_t ownTextCode(std::string_view field)
     // is an infinity below zero; anything else is no number. Its code is the
     // sign digit and its own text. (The bytes after a short field are
     // readable, and the one right after it is never a letter.)
-    const std::size_t size = field.size();
     const char* const text = field.data();
     if (points != 0 || numberscan::isCSpace(text[0]))
         return false;
@@ -240,14 +245,20 @@ std::uint32_t ownTextCode(std::string_view field)
     }
     std::memset(code, '0', codeSize);
     code[0] = static_cast<char>('0' + unsigned { infinity });
-    storeFour(
-        code + 1, textCode(text + minus, std::min<std::size_t>(size - minus, integerCodeWidth)));
+    storeFour(code + 1, ownTextCode(field, minus));
     code[codeSize] = ' ';
     return true;
 }
 
 // Which reader read a number, for what its code can be written without.
 enum class Reader { shortNumber, number, anyField };
+
+// Writes a reading's fraction code with the space after it.
+[[gnu::always_inline]] inline void putFraction(const numberscan::NumberReading& reading, char* code)
+{
+    std::memcpy(code + 1 + integerCodeWidth, fractionTable[reading.fractionLeadingBits].data(),
+        fractionEntrySize);
+}
 
 // Writes what every reading's code has alike, the sign digit and the
 // fraction code with the space after it, and returns the integer part's
@@ -256,8 +267,7 @@ enum class Reader { shortNumber, number, anyField };
     const numberscan::NumberReading& reading, char* code)
 {
     code[0] = static_cast<char>('0' + unsigned { reading.negative });
-    std::memcpy(code + 1 + integerCodeWidth, fractionTable[reading.fractionLeadingBits].data(),
-        fractionEntrySize);
+    putFraction(reading, code);
     return loadFour(integerTable[reading.integerLeadingBits].data());
 }
 
@@ -437,7 +447,7 @@ constexpr bool startsAsNumber(char first)
 // A short field that starts as a number does but that the short paths
 // leave: the number reader, then the general path. (Out of line, apart from
 // the tail's path, which then needs few registers.)
-[[gnu::noinline]] void encodeShortNumberOrAnyField(std::string_view field, char* code)
+[[gnu::noinline]] void encodeNumberOrAny(std::string_view field, char* code)
 {
     if (!encodeNumberHere(field, numberscan::classifyField(field.data(), field.size()), code))
         encodeAnyField(field, code);
@@ -454,13 +464,13 @@ constexpr bool startsAsNumber(char first)
     }
     if (!encodeShortNumberWithTailHere(
             field, numberscan::ShortFastest::scan(field.data(), field.size()), code))
-        encodeShortNumberOrAnyField(field, code);
+        encodeNumberOrAny(field, code);
 }
 
 // A short field that neither short path takes: a text, a number with an
 // exponent or a carriage return, or anything else. (Out of line in two
 // steps, so that the short paths' code stays as small as it was, and a text
-// costs little more than a call.) points are those among its bytes.
+// costs little more than a call.) Given the points among its bytes.
 [[gnu::noinline]] void encodeOtherShortField(
     std::string_view field, std::uint32_t points, char* code)
 {
@@ -604,8 +614,7 @@ bool readPaddedNumber(std::string_view field, numberscan::NumberReading& reading
     const std::uint32_t partCode = putSignAndFraction(reading, code);
     const unsigned belowZero = unsigned { reading.negative };
     const std::uint32_t withPoint = partCode << (8 * belowZero) | ('0' * belowZero);
-    const std::uint32_t withoutPoint
-        = textCode(field.data(), std::min<std::size_t>(size, integerCodeWidth));
+    const std::uint32_t withoutPoint = ownTextCode(field, 0);
     storeFour(code + 1, either(reading.hasPoint, withPoint, withoutPoint));
     return true;
 }
@@ -628,11 +637,8 @@ bool readPaddedNumber(std::string_view field, numberscan::NumberReading& reading
             numberscan::ShortFastest::scan(text + 1, inside), reading))
         return false;
     code[0] = '0';
-    std::memcpy(code + 1 + integerCodeWidth, fractionTable[reading.fractionLeadingBits].data(),
-        fractionEntrySize);
-    const std::uint32_t withoutPoint
-        = textCode(text, std::min<std::size_t>(size, integerCodeWidth));
-    storeFour(code + 1, either(reading.hasPoint, 0x30303030U, withoutPoint));
+    putFraction(reading, code);
+    storeFour(code + 1, either(reading.hasPoint, 0x30303030U, ownTextCode(field, 0)));
     return true;
 }
 

@@ -152,9 +152,9 @@ void encodeFieldNumbersFirst(std::string_view field, LineCursor& out);
 void encodeFieldPadded(std::string_view field, LineCursor& out);
 
 // The same for a record of numbers with white space after them and none
-// before (a column aligned on the left): a field with only white space after
-// it takes encodeFieldNumbersFirst's paths without it; one with other padding
-// takes encodeFieldPadded.
+// before (a column aligned on the left): every field takes
+// encodeFieldNumbersFirst's paths without the white space after it, and a
+// field without a point keeps its whole text for its integer code.
 void encodeFieldSpacedAfter(std::string_view field, LineCursor& out);
 
 // fixcode ends a record with nothing: the loop's line feed follows the last code.
