@@ -367,10 +367,12 @@ template <Reader reader>
         return false;
     }
     numberscan::NumberReading reading;
-    if (!numberscan::readShortNumber(field.substr(0, tail), scan, reading))
+    if (!numberscan::readShortNumber(std::string_view(text, tail), scan, reading))
         return false;
-    storeFour(
-        code + 1, either(reading.hasPoint, putSignAndFraction(reading, code), ownTextCode(field)));
+    const std::uint32_t partCode = putSignAndFraction(reading, code);
+    // (A branch: the numbers of a file with exponents nearly all have a
+    // point.)
+    storeFour(code + 1, reading.hasPoint ? partCode : ownTextCode(field));
     return true;
 }
 
@@ -478,10 +480,10 @@ constexpr bool startsAsNumber(char first)
         encodeShortNumberOrAny(field, code);
 }
 
-// The order in which a field tries the two short paths.
-enum class ShortPaths { digitsFirst, numbersFirst };
+// The order in which a field tries the short paths.
+enum class ShortPaths { digitsFirst, numbersFirst, exponentsFirst };
 
-// encodeField and encodeFieldNumbersFirst.
+// encodeField, encodeFieldNumbersFirst and encodeFieldExponentsFirst.
 template <ShortPaths order>
 [[gnu::always_inline]] inline void encodeFieldIn(std::string_view field, LineCursor& out)
 {
@@ -504,12 +506,22 @@ template <ShortPaths order>
         // would only refuse.)
         const auto startsPastDigits
             = [&] { return static_cast<unsigned char>(*field.data()) > '9'; };
-        if (order == ShortPaths::digitsFirst ? digits() || (!startsPastDigits() && number())
-                                             : number() || digits())
+        const auto withTail = [&] {
+            return encodeShortNumberWithTailHere(
+                field, Form::scan(field.data(), field.size()), code);
+        };
+        bool taken = false;
+        if constexpr (order == ShortPaths::digitsFirst)
+            taken = digits() || (!startsPastDigits() && number());
+        else if constexpr (order == ShortPaths::numbersFirst)
+            taken = number() || digits();
+        else
+            taken = withTail() || number() || digits();
+        if (taken)
             return;
-        // Neither takes it: out of line. (The number reader here too, for
-        // the numbers with an exponent or a carriage return of a record of
-        // short decimals, cost the short fields of every record more.)
+        // None takes it: out of line. (The tail's path here too, in records
+        // of short decimals, cost their short fields more: only records of
+        // mostly exponents try it, and first.)
         encodeOtherShortField(field, pointsIn(field, Form::scan(field.data(), field.size())), code);
         return;
     }
@@ -532,6 +544,11 @@ void encodeField(std::string_view field, LineCursor& out)
 void encodeFieldNumbersFirst(std::string_view field, LineCursor& out)
 {
     encodeFieldIn<ShortPaths::numbersFirst>(field, out);
+}
+
+void encodeFieldExponentsFirst(std::string_view field, LineCursor& out)
+{
+    encodeFieldIn<ShortPaths::exponentsFirst>(field, out);
 }
 
 namespace {
@@ -714,13 +731,19 @@ void endCodeRecord(unsigned /*fieldCount*/, LineCursor& /*out*/) { }
 template void recordLine<encodeField, endCodeRecord>(std::string_view record, LineCursor& out);
 template void recordLine<encodeFieldNumbersFirst, endCodeRecord>(
     std::string_view record, LineCursor& out);
+template void recordLine<encodeFieldExponentsFirst, endCodeRecord>(
+    std::string_view record, LineCursor& out);
 
 template void recordLine<encodeFieldPadded, endCodeRecord>(
     std::string_view record, LineCursor& out);
 template void recordLine<encodeFieldSpacedAfter, endCodeRecord>(
     std::string_view record, LineCursor& out);
 
-RecordShape judgeRecord(std::string_view record)
+namespace {
+
+// judgeRecord, compiled into codeLine: most records of a few fields leave at
+// its first test.
+[[gnu::always_inline]] inline RecordShape judgeRecordHere(std::string_view record)
 {
     // The bytes are read as one block of a byte mask, which the slack after a
     // record allows for one of 32 bytes or more (the bytes after its end
@@ -756,15 +779,25 @@ RecordShape judgeRecord(std::string_view record)
     // average, whatever integers come between them.
     constexpr unsigned minJudgedPoints = 5;
     const unsigned points = countBits(byteMask<'.'>(text) & inRecord);
-    return points >= minJudgedPoints && 2 * points >= fields ? RecordShape::shortDecimals
-                                                             : RecordShape::plain;
+    if (points < minJudgedPoints || 2 * points < fields)
+        return RecordShape::plain;
+    // Among them, an exponent in at least half of the fields.
+    const unsigned exponents = countBits((byteMask<'e'>(text) | byteMask<'E'>(text)) & inRecord);
+    return 2 * exponents >= fields ? RecordShape::shortExponents : RecordShape::shortDecimals;
 }
+
+} // namespace
+
+RecordShape judgeRecord(std::string_view record) { return judgeRecordHere(record); }
 
 void codeLine(std::string_view record, LineCursor& out)
 {
-    switch (judgeRecord(record)) {
+    switch (judgeRecordHere(record)) {
     case RecordShape::shortDecimals:
         recordLine<encodeFieldNumbersFirst, endCodeRecord>(record, out);
+        break;
+    case RecordShape::shortExponents:
+        recordLine<encodeFieldExponentsFirst, endCodeRecord>(record, out);
         break;
     case RecordShape::padded:
         recordLine<encodeFieldPadded, endCodeRecord>(record, out);

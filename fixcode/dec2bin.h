@@ -6,16 +6,17 @@
 // with dec2binStr and leadingInt, and every path below writes exactly what it
 // writes (the tests and the fuzz targets hold each one to it by name).
 //
-// The road of a record. codeLine judges it by its first 64 bytes
-// (judgeRecord) and hands its fields to one of four operations, which try
-// the same paths in different orders: encodeField for most records,
-// encodeFieldNumbersFirst for records of mostly short decimals (the integers
-// among them, -7 among -12.625, would make the test for plain digits go
-// either way at random, and the processor would guess it wrong),
+// The road of a record. codeLine judges it by its first 64 bytes (judgeRecord)
+// and hands its fields to one of five operations, which try the same paths in
+// different orders: encodeField for most records, encodeFieldNumbersFirst for
+// records of mostly short decimals (the integers among them, -7 among -12.625,
+// would make the test for plain digits go either way at random, and the
+// processor would guess it wrong), encodeFieldExponentsFirst for those of
+// mostly short numbers with exponents (-1.234e+05, as %e and %g write them),
 // encodeFieldPadded for records of mostly padded numbers (" -3.5", "+2",
-// "\"0.25\""), and encodeFieldSpacedAfter for those whose padding is only
-// white space after the numbers ("2.5 "). The first path that takes a field
-// writes its code:
+// "\"0.25\""), and encodeFieldSpacedAfter for those whose padding is only white
+// space after the numbers ("2.5 "). The first path that takes a field writes
+// its code:
 //
 //   fields of up to twelve bytes:
 //     encodeDigits       up to four plain digits (pixel values, and empty
@@ -35,7 +36,8 @@
 //                        a short number followed by an exponent of at most
 //                        two digits or a final carriage return (1.5e-05,
 //                        -2.5 at the end of a CR LF line): the short reader,
-//                        up to the tail, which changes nothing in the code;
+//                        up to the tail, which changes nothing in the code
+//                        (in records of exponents the first path of all);
 //     encodeNumber       what is left that starts as a number does, below;
 //     encodeAnyField     anything else;
 //   longer fields:
@@ -146,6 +148,10 @@ void encodeField(std::string_view field, LineCursor& out);
 // integers too).
 void encodeFieldNumbersFirst(std::string_view field, LineCursor& out);
 
+// The same, trying encodeShortNumberWithTail first, then encodeShortNumber
+// and encodeDigits.
+void encodeFieldExponentsFirst(std::string_view field, LineCursor& out);
+
 // The same for a record of mostly padded numbers: encodePaddedNumber, then
 // encodeAnyField, for a field with padding; encodeFieldNumbersFirst's paths
 // for one without.
@@ -167,6 +173,8 @@ extern template void recordLine<encodeField, endCodeRecord>(
     std::string_view record, LineCursor& out);
 extern template void recordLine<encodeFieldNumbersFirst, endCodeRecord>(
     std::string_view record, LineCursor& out);
+extern template void recordLine<encodeFieldExponentsFirst, endCodeRecord>(
+    std::string_view record, LineCursor& out);
 extern template void recordLine<encodeFieldPadded, endCodeRecord>(
     std::string_view record, LineCursor& out);
 extern template void recordLine<encodeFieldSpacedAfter, endCodeRecord>(
@@ -174,20 +182,22 @@ extern template void recordLine<encodeFieldSpacedAfter, endCodeRecord>(
 
 // What the first judgedBytes of a record show of its fields, for the order of
 // their paths: mostly padded numbers (white space, a plus sign or quotes on
-// either side of the commas of at least half of the fields, where the first
-// has them), and among those, numbers with only white space after them (no
-// padding after a comma, nor a quote or a plus sign before one); mostly
-// short decimals (enough points, of fields of twelve characters or less on
-// average, and a point in at least half of the fields that begin there); or
-// neither. A record shorter than half of judgedBytes is not judged (it has a
-// few fields at most), and no byte after a record's end counts. (A file's
-// records are alike, and a wrong guess costs only time.)
+// either side of the commas of at least half of the fields, where the first has
+// them), and among those, numbers with only white space after them (no padding
+// after a comma, nor a quote or a plus sign before one); mostly short decimals
+// (enough points, of fields of twelve characters or less on average, and a
+// point in at least half of the fields that begin there), and among those,
+// short numbers with exponents (an e or an E in at least half of the fields as
+// well); or neither. A record shorter than half of judgedBytes is not judged
+// (it has a few fields at most), and no byte after a record's end counts. (A
+// file's records are alike, and a wrong guess costs only time.)
 inline constexpr std::size_t judgedBytes = 64;
-enum class RecordShape { plain, shortDecimals, padded, spacedAfter };
+enum class RecordShape { plain, shortDecimals, shortExponents, padded, spacedAfter };
 RecordShape judgeRecord(std::string_view record);
 
 // fixcode's line of one record: its fields through encodeFieldNumbersFirst
-// when it has mostly short decimals, through encodeFieldPadded when they are
+// when it has mostly short decimals, through encodeFieldExponentsFirst when
+// those have exponents, through encodeFieldPadded when they are
 // mostly padded, through encodeFieldSpacedAfter when that padding is only
 // white space after them, through encodeField otherwise.
 void codeLine(std::string_view record, LineCursor& out);

@@ -230,6 +230,7 @@ TEST(FixcodeRecord, EqualsFieldByFieldReference)
 {
     std::vector<LineBuilder> lines { codeLine, recordLine<encodeField, endCodeRecord>,
         recordLine<encodeFieldNumbersFirst, endCodeRecord>,
+        recordLine<encodeFieldExponentsFirst, endCodeRecord>,
         recordLine<encodeFieldPadded, endCodeRecord>,
         recordLine<encodeFieldSpacedAfter, endCodeRecord> };
 #if defined(BINCONV_NEON_COPY)
@@ -241,26 +242,29 @@ TEST(FixcodeRecord, EqualsFieldByFieldReference)
             testsupport::firstMismatch(7, line, testsupport::referenceCodeLine), std::nullopt);
 }
 
-// Which records are taken for short decimals. Either way a record's codes are
-// the same (above); what must hold is that the judge reads no byte after a
-// record's end and does not judge a record too short to read a block of.
+// Which records are taken for short decimals, and which of them for short
+// numbers with exponents. Either way a record's codes are the same (above);
+// what must hold is that the judge reads no byte after a record's end and
+// does not judge a record too short to read a block of.
 TEST(MostlyShortDecimals, JudgesOnlyTheRecordItself)
 {
     const struct {
         std::string record;
-        bool shortDecimals;
+        RecordShape shape;
     } rows[] = {
-        { "0,12,255,3,0,17,8,91,200,4,4,0,13,77,1,0,250,19,6,7,10,33", false },
-        { "1,-7.586,2.57,-67.405,49,11.11,17.495,6.1,6.58,-18,47,-11.83,3.8", true },
-        { "3,-5.29458,0.000123457,1.5e-05\r,12.5,-0.5,7.25,0,-3.75", true },
-        { "0,-9.071283832200887218e+02,5.555555555555555802e-01,-1.0e+00", false },
+        { "0,12,255,3,0,17,8,91,200,4,4,0,13,77,1,0,250,19,6,7,10,33", RecordShape::plain },
+        { "1,-7.586,2.57,-67.405,49,11.11,17.495,6.1,6.58,-18,47,-11.83,3.8",
+            RecordShape::shortDecimals },
+        { "3,-5.29458,0.000123457,1.5e-05\r,12.5,-0.5,7.25,0,-3.75", RecordShape::shortDecimals },
+        { "0,-1.234e+05,5.678e-03,-2.5e+10,1.25E-07,3.5e+00,-7.75e+01,1e+05",
+            RecordShape::shortExponents },
+        { "0,-9.071283832200887218e+02,5.555555555555555802e-01,-1.0e+00", RecordShape::plain },
         // (Fewer than 32 bytes: a few fields, not judged.)
-        { "1,1.5,2.5,3.5,4.5,5.5,6.5", false },
+        { "1,1.5e+00,2.5e+00,3.5e+00", RecordShape::plain },
     };
     for (const auto& row : rows) {
         const testsupport::SlackedText text(row.record);
-        EXPECT_EQ(judgeRecord(text.view()) == RecordShape::shortDecimals, row.shortDecimals)
-            << '"' << row.record << '"';
+        EXPECT_EQ(judgeRecord(text.view()), row.shape) << '"' << row.record << '"';
     }
     // Points after the end of a record, in the text that its slack is, do
     // not count.

@@ -53,6 +53,7 @@ struct NamedOperation {
 inline const std::vector<NamedOperation> fieldOperations = {
     { "encodeField", encodeField },
     { "encodeFieldNumbersFirst", encodeFieldNumbersFirst },
+    { "encodeFieldExponentsFirst", encodeFieldExponentsFirst },
     { "encodeFieldPadded", encodeFieldPadded },
     { "encodeFieldSpacedAfter", encodeFieldSpacedAfter },
 };
