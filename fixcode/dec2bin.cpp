@@ -501,18 +501,27 @@ template <ShortPaths order>
         const auto number = [&] {
             return encodeShortNumberHere(field, Form::scan(field.data(), field.size()), code);
         };
-        // (In most records, a field that starts with a byte after the
-        // digits is a text, NA or a word, which the short number's reader
-        // would only refuse.)
-        const auto startsPastDigits
-            = [&] { return static_cast<unsigned char>(*field.data()) > '9'; };
+        // In most records, a field with neither a digit nor a point in its
+        // first two bytes is a text, NA, a word or a lone "-" for a gap,
+        // which the text path takes for less than the short number's reader
+        // (which would refuse them, or read "-" as a number). A vector form
+        // has the scan's masks at hand; the plain form would scan twice, and
+        // tests the first byte alone.
+        const auto startsAsText = [&] {
+            if constexpr (vectorSet) {
+                const numberscan::ShortScan scan = Form::scan(field.data(), field.size());
+                return ((scan.digits | scan.points) & 3) == 0;
+            } else {
+                return static_cast<unsigned char>(*field.data()) > '9';
+            }
+        };
         const auto withTail = [&] {
             return encodeShortNumberWithTailHere(
                 field, Form::scan(field.data(), field.size()), code);
         };
         bool taken = false;
         if constexpr (order == ShortPaths::digitsFirst)
-            taken = digits() || (!startsPastDigits() && number());
+            taken = digits() || (!startsAsText() && number());
         else if constexpr (order == ShortPaths::numbersFirst)
             taken = number() || digits();
         else

@@ -27,7 +27,9 @@
 //                        characters without one (-7), read by multiply-adds
 //                        with no branch on where the sign, the point and the
 //                        digits fall (skipped in most records for a field
-//                        that starts with a byte after the digits: a text);
+//                        with neither a digit nor a point in its first two
+//                        bytes, or on the plain form that starts with a byte
+//                        after the digits: a text, or "-" for a gap);
 //     then, out of line (encodeOtherShortField):
 //     encodeShortText    a text without a point whose first bytes tell its
 //                        sign (NA, words, dates, counters, nan, -inf): the
