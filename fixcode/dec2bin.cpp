@@ -766,12 +766,18 @@ namespace {
         : (std::uint64_t { 1 } << record.size()) - 1;
     const std::uint64_t commas = byteMask<','>(text) & inRecord;
     const unsigned fields = countBits(commas);
+    // The first value field lies between the first two commas (or the
+    // block's end).
+    unsigned first = 0;
+    unsigned second = judgedBytes;
+    if (commas != 0) {
+        first = lowestBit(commas);
+        const std::uint64_t later = commas & (commas - 1);
+        second = later != 0 ? lowestBit(later) : judgedBytes;
+    }
     // Padding: only where the first field has it are its bytes looked for,
     // in at least half of the fields (on either side of their commas).
     if (commas != 0) {
-        const unsigned first = lowestBit(commas);
-        const std::uint64_t later = commas & (commas - 1);
-        const unsigned second = later != 0 ? lowestBit(later) : judgedBytes;
         if (padsBefore(text[first + 1]) || padsAfter(text[second - 1])) {
             const std::uint64_t spaces = byteMask<' '>(text) | byteMask<'\t'>(text);
             const std::uint64_t pads = spaces | byteMask<'"'>(text) | byteMask<'+'>(text);
@@ -790,7 +796,13 @@ namespace {
     const unsigned points = countBits(byteMask<'.'>(text) & inRecord);
     if (points < minJudgedPoints || 2 * points < fields)
         return RecordShape::plain;
-    // Among them, an exponent in at least half of the fields.
+    // Among them, an exponent in at least half of the fields: looked for
+    // only where the first field ends in one of two digits, as %e and %g
+    // write them (without a vector set, the two masks cost about ten
+    // instructions a field of short decimals).
+    const bool firstHasExponent = second >= first + 5 && (text[second - 4] | 0x20) == 'e';
+    if (!firstHasExponent)
+        return RecordShape::shortDecimals;
     const unsigned exponents = countBits((byteMask<'e'>(text) | byteMask<'E'>(text)) & inRecord);
     return 2 * exponents >= fields ? RecordShape::shortExponents : RecordShape::shortDecimals;
 }

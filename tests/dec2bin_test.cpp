@@ -258,6 +258,9 @@ TEST(MostlyShortDecimals, JudgesOnlyTheRecordItself)
         { "3,-5.29458,0.000123457,1.5e-05\r,12.5,-0.5,7.25,0,-3.75", RecordShape::shortDecimals },
         { "0,-1.234e+05,5.678e-03,-2.5e+10,1.25E-07,3.5e+00,-7.75e+01,1e+05",
             RecordShape::shortExponents },
+        // (Exponents are looked for only where the first field ends in one.)
+        { "0,12.5,-1.234e+05,5.678e-03,-2.5e+10,1.25E-07,3.5e+00,-7.75e+01",
+            RecordShape::shortDecimals },
         { "0,-9.071283832200887218e+02,5.555555555555555802e-01,-1.0e+00", RecordShape::plain },
         // (Fewer than 32 bytes: a few fields, not judged.)
         { "1,1.5e+00,2.5e+00,3.5e+00", RecordShape::plain },
