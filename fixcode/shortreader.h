@@ -92,9 +92,13 @@ struct ShortParts {
 // fraction their difference, 625. In -0.000276316 the 2 is worth 10^5: its
 // scaled weight is 32, and 2 * 3125 * 32 = 200000.
 //
-// (Whole cache lines, so that a layout is never split across two; in rows of
-// 16 by size, which is known early, so that once the point is found the
-// layout is a shift and an add away.)
+// (A layout's 81 bytes start a cache line and take two, padded to 128. Packed
+// into one line of 64, the integer pairs found from the point by two
+// comparisons in place of their masks, a short number took 6 to 8 more
+// instructions on x86-64 and 3 % more time in memory: the layouts a file
+// uses stay in the first-level cache either way. In rows of 16 by size,
+// which is known early, so that once the point is found the layout is a
+// shift and an add away.)
 inline constexpr std::int16_t shortDigitScale = 3125;
 static_assert(maxShortSize - 6 < 8);
 struct alignas(64) ShortLayout {
