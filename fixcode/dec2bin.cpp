@@ -626,12 +626,10 @@ bool readPaddedNumber(std::string_view field, numberscan::NumberReading& reading
 [[gnu::always_inline]] inline bool encodeSpacedShortNumberHere(std::string_view field, char* code)
 {
     const std::size_t size = field.size();
-    if (size - 2 >= numberscan::maxShortSize)
+    const char first = *field.data();
+    if (size - 2 >= numberscan::maxShortSize
+        || (!numberscan::isCSpace(first) && (first != '+' || field[1] == '-')))
         return false;
-    if (!numberscan::isCSpace(*field.data())) {
-        if (*field.data() != '+' || field[1] == '-')
-            return false;
-    }
     const std::string_view number = field.substr(1);
     numberscan::NumberReading reading;
     if (!numberscan::readShortNumber(
@@ -777,17 +775,15 @@ namespace {
     }
     // Padding: only where the first field has it are its bytes looked for,
     // in at least half of the fields (on either side of their commas).
-    if (commas != 0) {
-        if (padsBefore(text[first + 1]) || padsAfter(text[second - 1])) {
-            const std::uint64_t spaces = byteMask<' '>(text) | byteMask<'\t'>(text);
-            const std::uint64_t pads = spaces | byteMask<'"'>(text) | byteMask<'+'>(text);
-            const std::uint64_t padded = commas & ((pads >> 1) | (pads << 1));
-            if (2 * countBits(padded) >= fields) {
-                // Only white space after fields, none before them: a
-                // column aligned on the left.
-                const bool onlyAfter = (commas & ((pads >> 1) | ((pads & ~spaces) << 1))) == 0;
-                return onlyAfter ? RecordShape::spacedAfter : RecordShape::padded;
-            }
+    if (commas != 0 && (padsBefore(text[first + 1]) || padsAfter(text[second - 1]))) {
+        const std::uint64_t spaces = byteMask<' '>(text) | byteMask<'\t'>(text);
+        const std::uint64_t pads = spaces | byteMask<'"'>(text) | byteMask<'+'>(text);
+        const std::uint64_t padded = commas & ((pads >> 1) | (pads << 1));
+        if (2 * countBits(padded) >= fields) {
+            // Only white space after fields, none before them: a column
+            // aligned on the left.
+            const bool onlyAfter = (commas & ((pads >> 1) | ((pads & ~spaces) << 1))) == 0;
+            return onlyAfter ? RecordShape::spacedAfter : RecordShape::padded;
         }
     }
     // Five points or more in 64 bytes: fields of twelve characters or less on

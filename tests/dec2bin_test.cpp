@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -242,16 +243,27 @@ TEST(FixcodeRecord, EqualsFieldByFieldReference)
             testsupport::firstMismatch(7, line, testsupport::referenceCodeLine), std::nullopt);
 }
 
+// A record and the shape the judge must find it.
+struct JudgedRecord {
+    std::string record;
+    RecordShape shape;
+};
+
+void expectJudged(std::span<const JudgedRecord> rows)
+{
+    for (const JudgedRecord& row : rows) {
+        const testsupport::SlackedText text(row.record);
+        EXPECT_EQ(judgeRecord(text.view()), row.shape) << '"' << row.record << '"';
+    }
+}
+
 // Which records are taken for short decimals, and which of them for short
 // numbers with exponents. Either way a record's codes are the same (above);
 // what must hold is that the judge reads no byte after a record's end and
 // does not judge a record too short to read a block of.
 TEST(MostlyShortDecimals, JudgesOnlyTheRecordItself)
 {
-    const struct {
-        std::string record;
-        RecordShape shape;
-    } rows[] = {
+    const JudgedRecord rows[] = {
         { "0,12,255,3,0,17,8,91,200,4,4,0,13,77,1,0,250,19,6,7,10,33", RecordShape::plain },
         { "1,-7.586,2.57,-67.405,49,11.11,17.495,6.1,6.58,-18,47,-11.83,3.8",
             RecordShape::shortDecimals },
@@ -265,10 +277,7 @@ TEST(MostlyShortDecimals, JudgesOnlyTheRecordItself)
         // (Fewer than 32 bytes: a few fields, not judged.)
         { "1,1.5e+00,2.5e+00,3.5e+00", RecordShape::plain },
     };
-    for (const auto& row : rows) {
-        const testsupport::SlackedText text(row.record);
-        EXPECT_EQ(judgeRecord(text.view()), row.shape) << '"' << row.record << '"';
-    }
+    expectJudged(rows);
     // Points after the end of a record, in the text that its slack is, do
     // not count.
     const std::string record = "1000000,2000000,3000000,4000000,5";
@@ -282,10 +291,7 @@ TEST(MostlyShortDecimals, JudgesOnlyTheRecordItself)
 // all the same, only slower).
 TEST(MostlyPadded, JudgesWherePaddingFalls)
 {
-    const struct {
-        std::string record;
-        RecordShape shape;
-    } rows[] = {
+    const JudgedRecord rows[] = {
         { "1, -7.586, 2.57, -67.405, 49, 11.11, 17.495, 6.1, 6.58, -18", RecordShape::padded },
         { "1,+7.586,+2.57,+67.405,+49,+11.11,+17.495,+6.1,+6.58,+18", RecordShape::padded },
         { "1,\"7.586\",\"2.57\",\"67.405\",\"49\",\"11.11\",\"17.495\"", RecordShape::padded },
@@ -294,10 +300,7 @@ TEST(MostlyPadded, JudgesWherePaddingFalls)
         // (One field padded before is enough for the general operation.)
         { "1,-7.586 ,2.57 ,-67.405 , 49 ,11.11 ,17.495 ,6.1 ,6.58 ,-18 ", RecordShape::padded },
     };
-    for (const auto& row : rows) {
-        const testsupport::SlackedText text(row.record);
-        EXPECT_EQ(judgeRecord(text.view()), row.shape) << '"' << row.record << '"';
-    }
+    expectJudged(rows);
 }
 
 using testsupport::fastCode;
