@@ -20,6 +20,11 @@
 //   numpynan   numpy's %.18e with a tenth of the values nan
 // And one shape of field repeated, for the instructions of each shape:
 //   shape:A|B|...  64 fields a row, each one of the texts given, at random
+//   framed         64 fields a row of at most 32 bytes, each a random body (a
+//                  decimal, an integer, a number with an exponent, NA, a word,
+//                  a date, a number followed by text) in a random frame (white
+//                  space of each kind and length on either side, signs and
+//                  quotes)
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -230,6 +235,68 @@ void shapeRow(std::string& row, unsigned id, std::string_view shapes)
         row.append(",").append(texts[below(static_cast<unsigned>(texts.size()))]);
 }
 
+// One of the bodies that framedRow puts in frames.
+std::string framedBody()
+{
+    constexpr std::string_view words[] = { "NA", "red", "New York", "TRUE", "null", "nan", "inf" };
+    const auto digits = [](unsigned count) {
+        std::string run;
+        for (unsigned i = 0; i < count; ++i)
+            run += static_cast<char>('0' + below(10));
+        return run;
+    };
+    char text[64];
+    switch (below(8)) {
+    case 0:
+        return digits(1 + below(4)) + "." + digits(1 + below(6));
+    case 1:
+        return digits(1 + below(10));
+    case 2: {
+        const std::string exponent = digits(1 + below(3));
+        return digits(1) + "." + digits(below(8)) + (below(2) != 0 ? "e" : "E")
+            + (below(3) == 0 ? "" : below(2) != 0 ? "-" : "+") + exponent;
+    }
+    case 3:
+        return std::string(words[below(std::size(words))]);
+    case 4:
+        std::snprintf(text, sizeof text, "2026-%02u-%02u", 1 + below(12), 1 + below(28));
+        return text;
+    case 5:
+        return digits(1 + below(3)) + (below(2) != 0 ? "%" : " kg");
+    case 6:
+        return digits(1) + "." + digits(1 + below(6)) + "D+0" + digits(1);
+    default:
+        return digits(1 + below(3)) + "." + digits(1 + below(3));
+    }
+}
+
+// An id, then 64 fields of at most 32 bytes, each a body in a frame: white
+// space of each kind and length before and after, a sign, quotes on either
+// side of it.
+void framedRow(std::string& row, unsigned id)
+{
+    constexpr std::string_view spaces = " \t\v\f\r";
+    const auto whiteSpace = [&] {
+        std::string run;
+        if (below(2) != 0)
+            for (unsigned count = 1 + below(3); count > 0; --count)
+                run += spaces[below(4) == 0 ? 1 + below(4) : 0];
+        return run;
+    };
+    row += std::to_string(id);
+    for (int value = 0; value < 64; ++value) {
+        const std::string sign = below(3) == 0 ? "" : below(2) != 0 ? "-" : "+";
+        const unsigned quotes = below(4);
+        std::string field = whiteSpace();
+        field += quotes == 1 ? "\"" + sign : quotes == 2 ? sign + "\"" : sign;
+        field += framedBody();
+        if (quotes == 1 || quotes == 2)
+            field += '"';
+        field += whiteSpace();
+        row.append(",").append(field.substr(0, 32));
+    }
+}
+
 // An id and 5,000 small values: far beyond the cap of fields per record.
 void wideRow(std::string& row, unsigned id)
 {
@@ -247,10 +314,10 @@ int main(int argc, char** argv)
     const bool shape = set.starts_with("shape:");
     const bool known = tool || shape || set == "pixels" || set == "decimals" || set == "missing"
         || set == "short" || set == "wide" || set == "spaced" || set == "table" || set == "counters"
-        || set == "numpynan";
+        || set == "numpynan" || set == "framed";
     if (!known) {
         std::fputs("usage: gendata pixels|decimals|missing|short|wide|numpy|roundtrip|rcsv|gcrlf|"
-                   "spaced|table|counters|numpynan|shape:TEXT|TEXT... [rows]\n",
+                   "spaced|table|counters|numpynan|framed|shape:TEXT|TEXT... [rows]\n",
             stderr);
         return 2;
     }
@@ -284,6 +351,8 @@ int main(int argc, char** argv)
             counterRow(row, n);
         else if (set == "numpynan")
             numpyNanRow(row, n);
+        else if (set == "framed")
+            framedRow(row, n);
         else if (shape)
             shapeRow(row, n, set.substr(std::string_view("shape:").size()));
         else if (tool)

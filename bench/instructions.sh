@@ -14,7 +14,9 @@
 #                                         versions, say)
 #   bench/instructions.sh --shapes ...    the same for files of one shape of
 #                                         field each (a space before a number,
-#                                         NA, dates, ...) in place of the sets
+#                                         NA, dates, ...) and for gendata's
+#                                         framed set (random frames around
+#                                         random bodies) in place of the sets
 #
 # Each build's bin.dat must be the first build's: a difference fails. Needs
 # valgrind, and for the ARM builds the cross compilers, qemu-user, dpkg-dev
@@ -162,6 +164,7 @@ if $shapes; then
     "exponent|shape:-1.234e+05"
     "hex|shape:0x1a2b"
     "empty|shape:"
+    "framed|framed"
     "mixed|shape:123.45| 123.45|123.45 |"$'\t'"123.45|+123.45|\"123.45\"|12345|1767139200|NA|nan|NaN|-nan|inf|-inf|Inf|null|None|N/A|?|-|TRUE|FALSE|red|2026-05-17|12:30:00|-1.234e+05|0x1a2b|"
   )
   rows=2000
