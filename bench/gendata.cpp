@@ -254,7 +254,10 @@ std::string framedBody()
     case 2: {
         const std::string exponent = digits(1 + below(3));
         return digits(1) + "." + digits(below(8)) + (below(2) != 0 ? "e" : "E")
-            + (below(3) == 0 ? "" : below(2) != 0 ? "-" : "+") + exponent;
+            + (below(3) == 0        ? ""
+                    : below(2) != 0 ? "-"
+                                    : "+")
+            + exponent;
     }
     case 3:
         return std::string(words[below(std::size(words))]);
@@ -329,6 +332,7 @@ int main(int argc, char** argv)
         : set == "numpy" || set == "numpynan"                      ? 18000
         : set == "gcrlf" || set == "counters"                      ? 50000
         : set == "table"                                           ? 40000
+        : set == "framed"                                          ? 30000
                                                                    : 25000;
     const unsigned rows
         = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : defaultRows;

@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     std::map<std::string, std::string> options { { "--runs", "11" },
         { "--sets",
             "pixels,decimals,missing,short,wide,numpy,roundtrip,rcsv,gcrlf,spaced,table,counters,"
-            "numpynan" } };
+            "numpynan,framed" } };
     for (int i = 1; i + 1 < argc; i += 2)
         options[argv[i]] = argv[i + 1];
     for (const char* required : { "--gendata", "--fixcode", "--flagrow", "--dir" }) {

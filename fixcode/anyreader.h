@@ -1,34 +1,23 @@
 #pragma once
 
 // The general reader, readAnyField: any field at all, for those that the
-// number readers do not take (a space or a tab before or after a number, a
-// plus sign, quotes, NA, nan and inf, words, dates, long integers, hex forms).
-// It reads what the definition reads, strtod's sign and atoi's parts, a byte
-// at a time in one pass, without strtod's general routine, which takes
-// hundreds of instructions a field.
+// other readers leave (fields of more than 32 bytes, hexadecimal numbers
+// after a minus sign, a sign or white space after the point, a number on the
+// edge of underflowing to zero, and all fields longer than twelve bytes on a
+// processor without a vector set). It reads what the definition reads,
+// strtod's sign and atoi's parts, a byte at a time in one pass after the
+// field's frame (frame.h), without strtod's general routine, which takes
+// hundreds of instructions a field:
 //
-// The pass reads the longest prefix of the field of the form
-//
-//   white space, a sign, digits, a point, digits        ( -12.5 in " -12.5 kg")
-//
-// and everything the code needs comes from it, whatever follows:
-//
-//   the sign    In the C locale, which the programs never leave, a value is
-//               below zero only when the first byte after strtod's white space
-//               is a minus sign, and then only for an infinity or a number that
-//               is not zero and does not round to zero. So only a field with a
-//               minus sign reads on: an exponent after the digits, an "inf"
-//               where they would be, a hexadecimal number after a "0x".
-//   the point   The first point of the field: the prefix's, or one in the rest
-//               of the field, which is then searched for one.
-//   the parts   atoi reads the integer text up to the digits' end whatever
-//               comes after them: its value is the digits', below zero where
-//               the text keeps a minus sign (the definition takes a negative
-//               field's first character for its sign, so " -3.5" keeps it).
-//               The fraction is the prefix's digits after its point; only a
-//               point found in the rest of the field (a date as 17.05.2026 has
-//               its point in the prefix; "0x1.8" has it in the rest) has its
-//               fraction read by leadingInt.
+//   the sign    A value is below zero only after the frame's minus sign, and
+//               then only for an infinity or a number that is not zero and
+//               does not round to zero: an exponent after the digits, an
+//               "inf" where they would be, a hexadecimal number after a "0x".
+//   the point   The field's first point: the number's, or one after it, which
+//               is then searched for.
+//   the parts   The integer is the body's digits; the fraction is what atoi
+//               reads after the point, which is read as a field is, frame
+//               and digits ("1.-5" has the fraction -5).
 //
 // What the pass leaves to strtod: a number whose leading digit lies on the
 // edge of the double range, where rounding decides whether it becomes zero
@@ -41,20 +30,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fixcode/dec2bin.h"
+#include "fixcode/frame.h"
 #include "fixcode/reading.h"
 #include "recordloop/words.h"
 
 namespace numberscan {
-
-// The bytes that strtod and atoi skip before a number in the C locale: space,
-// and "\t", "\n", "\v", "\f" and "\r" (bits 32 and 9 to 13 of the mask).
-constexpr bool isCSpace(char c)
-{
-    constexpr std::uint64_t spaces = 0x1'0000'3E00;
-    const auto byte = static_cast<unsigned char>(c);
-    return byte <= ' ' && ((spaces >> byte) & 1) != 0;
-}
 
 // Whether a field's value, read as strtod reads it, is below zero.
 enum class Sign { notBelowZero, belowZero, undecided };
@@ -63,8 +43,6 @@ namespace anyfield {
 
     // The value of a digit, and above 9 for any other byte.
     constexpr Word digitValue(char c) { return Word { static_cast<unsigned char>(c) } - '0'; }
-
-    constexpr bool isDigit(char c) { return digitValue(c) <= 9; }
 
     // Whether c is the lower-case letter given, in either case.
     constexpr bool isLetter(char c, char letter) { return (c | 0x20) == letter; }
@@ -153,93 +131,100 @@ namespace anyfield {
         return value < limit ? static_cast<std::uint32_t>(value) : limit;
     }
 
+    // A run of digits from p on: its end, its first digit that is not zero
+    // (its end when there is none), and the value that a machine word
+    // accumulated of them.
+    struct DigitRun {
+        const char* first;
+        const char* end;
+        Word value;
+    };
+
+    inline DigitRun digitRunAt(const char* p)
+    {
+        while (*p == '0')
+            ++p;
+        DigitRun run { p, p, 0 };
+        for (Word digit = 0; (digit = digitValue(*run.end)) <= 9; ++run.end)
+            run.value = run.value * 10 + digit;
+        return run;
+    }
+
 } // namespace anyfield
 
 // Reads any field into reading, as readNumber reads a number (and with the
-// fraction below zero where a point in the rest of the field is followed by
-// a minus sign). Where the pass cannot tell the sign (see above), it asks
-// belowZero, strtod's reading of the field.
+// fraction below zero where a minus sign follows the point). Where the pass
+// cannot tell the sign (see above), it asks belowZero, strtod's reading of the
+// field.
 template <bool (*belowZero)(std::string_view)>
 void readAnyField(std::string_view field, NumberReading& reading)
 {
     using namespace anyfield;
     const char* const begin = field.data();
     const char* const end = begin + field.size();
+    const Frame frame = frameOf(begin);
 
-    // White space (not past the end: a line feed may follow the field), a
-    // sign, the integer digits with the leading zeros apart, a point, the
-    // fraction digits.
-    const char* p = begin;
-    while (p != end && isCSpace(*p))
-        ++p;
-    const bool spaced = p != begin;
-    const bool minus = *p == '-';
-    p += unsigned { minus || *p == '+' };
-    const char* const mantissa = p;
-    while (*p == '0')
-        ++p;
-    const char* const integerFirst = p;
-    Word integer = 0;
-    for (Word digit = 0; (digit = digitValue(*p)) <= 9; ++p)
-        integer = integer * 10 + digit;
-    const char* const integerEnd = p;
-    const bool pointed = *p == '.';
-    p += unsigned { pointed };
-    while (*p == '0')
-        ++p;
-    const char* const fractionFirst = p;
-    Word fraction = 0;
-    for (Word digit = 0; (digit = digitValue(*p)) <= 9; ++p)
-        fraction = fraction * 10 + digit;
-    const char* const mantissaEnd = p;
+    // The body's integer digits, a point, the fraction digits.
+    const char* const mantissa = begin + frame.body;
+    const DigitRun integer = digitRunAt(mantissa);
+    const bool pointed = *integer.end == '.';
+    const DigitRun fraction
+        = pointed ? digitRunAt(integer.end + 1) : DigitRun { integer.end, integer.end, 0 };
+    const char* const mantissaEnd = fraction.end;
 
-    Sign sign = Sign::notBelowZero;
-    if (minus) {
+    bool nonZero = false;
+    const bool digitsNotZero = integer.first != integer.end || fraction.first != fraction.end;
+    if (frame.minus != 0) {
+        Sign sign = Sign::notBelowZero;
         const long long limit = 4 * (end - begin) + 4096;
-        if (integerFirst != integerEnd || fractionFirst != mantissaEnd) {
+        if (digitsNotZero) {
             // The first digit that is not zero is worth 10^leading.
-            const long long leading = integerFirst != integerEnd ? integerEnd - integerFirst - 1
-                                                                 : integerEnd - fractionFirst;
+            const long long leading = integer.first != integer.end ? integer.end - integer.first - 1
+                                                                   : integer.end - fraction.first;
             sign = signOfRounding(
                 roundingOfDecimal(leading + exponentAt(mantissaEnd, end, 'e', limit)));
         } else if (mantissaEnd == mantissa) {
             // No digit: "-inf" and "-infinity", any case, are below zero;
             // "-nan" and anything else that is no number are not.
-            sign = end - p >= 3 && isLetter(p[0], 'i') && isLetter(p[1], 'n') && isLetter(p[2], 'f')
+            sign = end - mantissa >= 3 && isLetter(mantissa[0], 'i') && isLetter(mantissa[1], 'n')
+                    && isLetter(mantissa[2], 'f')
                 ? Sign::belowZero
                 : Sign::notBelowZero;
-        } else if (mantissaEnd - mantissa == 1 && !pointed && isLetter(*p, 'x')) {
-            sign = hexadecimalSign(p + 1, end, limit);
+        } else if (mantissaEnd - mantissa == 1 && !pointed && isLetter(*mantissaEnd, 'x')) {
+            sign = hexadecimalSign(mantissaEnd + 1, end, limit);
         }
         if (sign == Sign::undecided)
             sign = belowZero(field) ? Sign::belowZero : Sign::notBelowZero;
+        nonZero = sign == Sign::belowZero;
     }
-    reading.negative = sign == Sign::belowZero;
+    // (Only a decimal number's digits can be rounded to zero and leave an
+    // integer part: a hexadecimal one's is "0".)
+    const bool roundedToZero = frame.minus != 0 && digitsNotZero && !nonZero;
 
-    // The first point of the field, and the fraction after it: the prefix's
-    // digits, or what atoi reads after a point that no digit follows (" 5",
-    // "-5") or that the rest of the field holds.
-    const char* point = integerEnd;
-    if (!pointed) {
-        while (point != end && *point != '.')
-            ++point;
-    }
+    // The field's first point, and what atoi reads after it: the number's
+    // fraction, or after any other point, or one without digits after it, a
+    // frame and digits as a field has them.
+    const char* point = integer.end;
+    while (point != end && *point != '.')
+        ++point;
     reading.hasPoint = point != end;
-    reading.fraction = anyfield::runValue(fraction, fractionFirst, mantissaEnd, INT_MAX);
+    reading.fraction = runValue(fraction.value, fraction.first, fraction.end, INT_MAX);
     reading.fractionBelowZero = false;
-    if (reading.hasPoint && (!pointed || !isDigit(point[1]))) {
-        const int after = leadingInt({ point + 1, static_cast<std::size_t>(end - point - 1) });
-        reading.fractionBelowZero = after < 0;
-        reading.fraction = after < 0 ? 0U - static_cast<std::uint32_t>(after)
-                                     : static_cast<std::uint32_t>(after);
+    if (reading.hasPoint && (!pointed || fraction.end == point + 1)) {
+        const Frame after = frameOf(point + 1);
+        const DigitRun digits
+            = after.quoted ? DigitRun { point, point, 0 } : digitRunAt(point + 1 + after.body);
+        const bool below = after.minus;
+        reading.fractionBelowZero = below && digits.first != digits.end;
+        reading.fraction = runValue(
+            digits.value, digits.first, digits.end, below ? std::uint32_t { 1 } << 31 : INT_MAX);
     }
-    // The integer text keeps the minus sign unless the field is below zero
-    // and starts with it.
-    reading.integerBelowZero = minus && (!reading.negative || spaced);
-    reading.integerMagnitude = anyfield::runValue(integer, integerFirst, integerEnd,
-        reading.integerBelowZero ? std::uint32_t { 1 } << 31 : INT_MAX);
+    const bool integerBelowZero = frame.minus != 0 && (frame.spaced != 0 || roundedToZero);
+    reading.integerMagnitude = runValue(integer.value, integer.first, integer.end,
+        integerBelowZero ? std::uint32_t { 1 } << 31 : INT_MAX);
     reading.integerLeadingBits = leadingBits<integerCodeWidth>(reading.integerMagnitude);
     reading.fractionLeadingBits = leadingBits<fractionCodeWidth>(reading.fraction);
+    applyFrame(frame, nonZero, roundedToZero, reading);
 }
 
 } // namespace numberscan

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include <arm_neon.h>
 
@@ -29,6 +30,8 @@
 #pragma GCC push_options
 #pragma GCC target("fpu=neon")
 namespace withneon {
+#include "fixcode/codeline.cpp" // NOLINT(bugprone-suspicious-include)
 #include "fixcode/dec2bin.cpp" // NOLINT(bugprone-suspicious-include)
+#include "fixcode/fieldpaths.cpp" // NOLINT(bugprone-suspicious-include)
 } // namespace withneon
 #pragma GCC pop_options

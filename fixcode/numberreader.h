@@ -1,19 +1,22 @@
 #pragma once
 
-// The number reader, readNumber: fields of up to 32 bytes written as tools
-// write numbers (-9.071283832200887218e+02, 1.5e-05, -2.5 before a carriage
-// return), read over a classification of the field's bytes into digits,
-// zeros, points and exponents, without a library call. Two kernels have a
-// form for each vector set (recordloop/vectors.h) and a plain one, chosen by
-// one line each: classifyField (classify16BySse2, classify16ByNeon,
-// classifyFieldByWords) and RunsFastest (RunsBySse2, RunsByWords); the plain
-// forms are compiled beside the others, and the tests hold each to the rest.
+// The number reader, readNumber: the number in a field of up to 32 bytes,
+// after its frame (frame.h), as far as strtod and atoi read it, over a
+// classification of the field's bytes into digits, zeros, points and
+// exponents, without a library call: -9.071283832200887218e+02, "$12.50",
+// " 1.2345e-100 ". Two kernels come in several forms, chosen by one line
+// each: classifyField (classify16BySse2, classify16ByNeon,
+// classifyFieldByWords) and RunsFastest (RunsBySse2, RunsByWords: on 64-bit
+// ARM the plain form takes as few instructions as a NEON one would); the
+// plain forms are compiled beside the others, and the tests hold each to the
+// rest.
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <string_view>
 
+#include "fixcode/frame.h"
 #include "fixcode/reading.h"
 #include "recordloop/recordloop.h"
 #include "recordloop/vectors.h"
@@ -25,45 +28,6 @@ namespace numberscan {
 // bytes readable from the start of any field.
 inline constexpr std::size_t maxNumberSize = 32;
 static_assert(maxNumberSize <= recordSlack);
-
-// Four kinds of byte among those of a field, bit i for byte i.
-struct ByteClasses {
-    std::uint32_t digits = 0; // "0" to "9"
-    std::uint32_t zeros = 0; // "0"
-    std::uint32_t points = 0; // "."
-    std::uint32_t exponents = 0; // "e" or "E"
-};
-
-// The top bit of every byte of word that is a digit: a byte is one when it is
-// below 0x80, not below "0" and, once 0x46 is added, not above 0x7F (that is,
-// not above "9"); no carry or borrow crosses a byte.
-constexpr Word digitBytes(Word word)
-{
-    constexpr Word topBits = everyByte(0x80);
-    const Word notBelowZero = (word | topBits) - everyByte('0');
-    const Word notAboveNine = ~((word & ~topBits) + everyByte(0x46));
-    return notBelowZero & notAboveNine & ~word & topBits;
-}
-
-// The classes of the first size bytes at bytes, a machine word at a time with
-// plain integer arithmetic, as far as size reaches (the bits of the bytes
-// after the last word it reaches are 0): on a 32-bit processor each word costs
-// some forty instructions, and most fields are short.
-inline ByteClasses classifyWords(const char* bytes, std::size_t size)
-{
-    ByteClasses classes;
-    for (std::size_t part = 0; part * wordSize < size; ++part) {
-        const Word word = wordAt(bytes + wordSize * part);
-        const auto shift = static_cast<unsigned>(wordSize * part);
-        classes.digits |= std::uint32_t { gatherTopBits(digitBytes(word)) } << shift;
-        classes.zeros |= std::uint32_t { gatherTopBits(bytesEqual(word, '0')) } << shift;
-        classes.points |= std::uint32_t { gatherTopBits(bytesEqual(word, '.')) } << shift;
-        classes.exponents
-            |= std::uint32_t { gatherTopBits(bytesEqual<Word>(word | everyByte(0x20), 'e')) }
-            << shift;
-    }
-    return classes;
-}
 
 // The classes of the 16 bytes at bytes, with plain integer arithmetic.
 inline ByteClasses classify16ByWords(const char* bytes) { return classifyWords(bytes, 16); }
@@ -110,7 +74,7 @@ inline ByteClasses classify16ByNeon(const char* bytes)
 // classifies 16 bytes: of its first 16 bytes, and of the next 16 only for a
 // longer field (most numbers are shorter).
 template <ByteClasses (*classify16)(const char*)>
-ByteClasses classifyFieldBy(const char* bytes, std::size_t size)
+[[gnu::always_inline]] inline ByteClasses classifyFieldBy(const char* bytes, std::size_t size)
 {
     ByteClasses classes = classify16(bytes);
     if (size > 16) {
@@ -202,94 +166,125 @@ using RunsFastest = RunsBySse2;
 using RunsFastest = RunsByWords;
 #endif
 
-// Reads a field of at most maxNumberSize bytes written as a tool writes a
-// number: an optional minus sign, digits with at most one point among them,
-// optionally an exponent ("e" or "E", an optional sign and one to four
-// digits), and optionally a carriage return at the end. Returns false, reading
-// nothing, for any other field, and for the rare number whose sign the text
-// alone does not decide (one right at the edge of underflowing to zero).
+// Reads the number of a field of at most maxNumberSize bytes after its
+// frame, as far as strtod and atoi read it: digits, a point and digits, an
+// exponent ("e" or "E", an optional sign and digits). Fills reading; returns
+// false, having read nothing, for the fields whose sign or
+// fraction only the general reader can tell: a minus sign before a
+// hexadecimal number, an exponent of more than four digits, or a number on the
+// very edge of underflowing to zero; a sign or white space after the point;
+// and a field whose frame is not one of the frames given (with Frames::any,
+// frameFound is the field's frame where the caller has found it).
 //
 // The field must be one the record loop hands on: maxNumberSize readable bytes
 // from its start and 16 before it; the byte before it is its comma, and the
-// one after it a comma or the end of the record (so an empty field is never
-// taken for a minus sign or a carriage return).
-template <typename Runs = RunsFastest>
-[[gnu::always_inline]] inline bool readNumber(
-    std::string_view field, const ByteClasses& classes, NumberReading& reading)
+// one after it a comma or the end of the record (never a digit or a point, so
+// a run of them ends at the field's end unasked).
+template <typename Runs = RunsFastest, Frames frames = Frames::any>
+[[gnu::always_inline]] inline bool readNumber(std::string_view field, const ByteClasses& classes,
+    NumberReading& reading, const Frame* frameFound = nullptr)
 {
     const auto size = static_cast<unsigned>(field.size());
     if (size > maxNumberSize)
         return false;
     const char* const text = field.data();
-    const auto bit = [](unsigned index) { return std::uint64_t { 1 } << index; };
-
-    // The number ends before a carriage return that ends the field; the
-    // mantissa ends at an exponent, and holds digits and at most one point.
-    const unsigned minus = unsigned { text[0] == '-' };
-    const unsigned end = size - unsigned { text[static_cast<int>(size) - 1] == '\r' };
-    const std::uint32_t inNumber = lowBits(end) & ~std::uint32_t { minus };
-    const std::uint32_t exponents = classes.exponents & inNumber;
-    // (The bits below the lowest exponent bit: all of them when there is none.)
-    const std::uint32_t mantissa = inNumber & ((exponents & (0U - exponents)) - 1);
-    const std::uint32_t points = classes.points & mantissa;
-    const std::uint32_t digits = classes.digits & mantissa;
-    if ((mantissa ^ digits ^ points) != 0 || (points & (points - 1)) != 0)
-        return false;
-    const unsigned exponent = lowestBit(exponents | bit(end));
-    // Where each part's first digit that is not zero is: at its end when
-    // there is none. Without a point, the fraction is empty.
-    const unsigned point = lowestBit(points | bit(exponent));
-    const std::uint32_t nonZero = digits & ~classes.zeros;
-    const unsigned integerFirst = lowestBit((nonZero & lowBits(point)) | bit(point));
-    const unsigned fractionFirst = lowestBit((nonZero & ~lowBits(point)) | bit(exponent));
-
-    // The sign: the value is below zero when a minus sign comes before a digit
-    // that is not zero, unless an exponent takes it below the smallest double,
-    // where it becomes zero. (Numbers with an exponent are seldom mixed with
-    // those without.)
-    bool underflows = false;
-    if (exponents != 0) {
-        // A sign, then one to four digits up to the end.
-        const char sign = text[exponent + 1];
-        const unsigned digitsBegin = exponent + 1 + unsigned { sign == '-' || sign == '+' };
-        const std::uint32_t exponentDigits = lowBits(end) & ~lowBits(digitsBegin);
-        if (exponentDigits == 0 || end - digitsBegin > 4 || (exponentDigits & ~classes.digits) != 0)
-            return false;
-        // The mantissa's digits move the value by at most 10^32, so only an
-        // exponent of three or four digits can bring it near zero.
-        if (end - digitsBegin > 2 && nonZero != 0) {
-            const auto magnitude = static_cast<int>(shortRunValue(text, digitsBegin, end));
-            // The leading digit is worth 10^leading.
-            const unsigned lead = integerFirst != point ? integerFirst : fractionFirst;
-            const int leading = static_cast<int>(point) - static_cast<int>(lead)
-                - int { lead < point } + (sign == '-' ? -magnitude : magnitude);
-            const Rounding rounding = roundingOfDecimal(leading);
-            if (rounding == Rounding::undecided)
+    return readInFrame<frames>(
+        text,
+        [&](const Frame& frame, bool whole) __attribute__((always_inline)) {
+            if (!whole && !frameIsAll<frames>(text, frame))
                 return false;
-            underflows = rounding == Rounding::zero;
-        }
-    }
-    reading.negative = (minus & unsigned { nonZero != 0 } & unsigned { !underflows }) != 0;
+            // (64 bits, so that a field of 32 bytes has a bit for its end.)
+            const auto bit = [](unsigned index) { return std::uint64_t { 1 } << index; };
+            const auto from = [&](unsigned index) { return ~(bit(index) - 1); };
+            const std::uint64_t inField = bit(size) - 1;
+            const std::uint64_t digits = classes.digits & inField;
+            const std::uint64_t points = classes.points & inField;
 
-    // The parts, as atoi reads the text before the point and the digits after
-    // it. (Without a point neither is used.) Without a sign of its own, the
-    // integer text keeps the minus sign.
-    reading.hasPoint = points != 0;
-    reading.integerBelowZero = (minus & unsigned { !reading.negative }) != 0;
-    if ((unsigned { point - integerFirst <= 8 } & unsigned { exponent - fractionFirst <= 8 })
-        != 0) {
-        // Neither part reaches the int range's ends: both read at once.
-        const TwoRuns parts = Runs::values(text, integerFirst, point, fractionFirst, exponent);
-        reading.integerMagnitude = parts.first;
-        reading.fraction = parts.second;
-    } else {
-        const std::uint32_t limit = reading.integerBelowZero ? std::uint32_t { 1 } << 31 : INT_MAX;
-        reading.integerMagnitude = partValue(text, integerFirst, point, limit);
-        reading.fraction = partValue(text, fractionFirst, exponent, INT_MAX);
-    }
-    reading.integerLeadingBits = leadingBits<integerCodeWidth>(reading.integerMagnitude);
-    reading.fractionLeadingBits = leadingBits<fractionCodeWidth>(reading.fraction);
-    return true;
+            // The integer's digits from the body on; the field's first point, and the
+            // fraction's digits after it, which the number holds where the point
+            // follows its integer digits.
+            const unsigned body = frame.body;
+            const unsigned integerEnd = lowestBit(~digits & from(body));
+            const unsigned point = lowestBit(points | bit(size));
+            const unsigned fractionEnd = lowestBit(~digits & from(point + 1));
+            const bool pointed = points != 0;
+            const bool inNumber = pointed && point == integerEnd;
+            const unsigned end = inNumber ? fractionEnd : integerEnd;
+            // Where each part's first digit that is not zero is: at its end when
+            // there is none.
+            const std::uint64_t nonZero = digits & ~std::uint64_t { classes.zeros };
+            const unsigned integerFirst = lowestBit((nonZero & from(body)) | bit(integerEnd));
+            const unsigned fractionFirst
+                = lowestBit((nonZero & from(point + 1)) | bit(fractionEnd));
+            // After a point without digits, atoi skips white space and reads a sign.
+            // (Without a point, the fraction's end is after the field's.)
+            if (fractionEnd == point + 1 && pointed && point + 1 < size
+                && (classOf(text[point + 1]) & (whiteSpace | signByte)) != 0)
+                return false;
+
+            // The sign: the value is below zero when the frame's minus sign comes
+            // before a digit of the number that is not zero, unless an exponent takes
+            // it below the smallest double, where it becomes zero; or before an
+            // infinity.
+            bool nonZeroValue
+                = integerFirst != integerEnd || (inNumber && fractionFirst != fractionEnd);
+            bool roundedToZero = false;
+            if (frame.minus != 0) {
+                if (!nonZeroValue && integerEnd == body + 1 && (text[integerEnd] | 0x20) == 'x')
+                    return false;
+                if (end == body) {
+                    nonZeroValue = (text[body] | 0x20) == 'i' && (text[body + 1] | 0x20) == 'n'
+                        && (text[body + 2] | 0x20) == 'f';
+                } else if (nonZeroValue && (text[end] | 0x20) == 'e') {
+                    // A sign, then digits; only three or four of them can take the
+                    // value near zero, since the mantissa's digits move it by at most
+                    // 10^32.
+                    const unsigned digitsBegin
+                        = end + 1 + unsigned { (classOf(text[end + 1]) & signByte) != 0 };
+                    const unsigned exponentEnd = lowestBit(~digits & from(digitsBegin));
+                    if (exponentEnd - digitsBegin > 4)
+                        return false;
+                    if (exponentEnd - digitsBegin > 2) {
+                        const auto magnitude
+                            = static_cast<int>(shortRunValue(text, digitsBegin, exponentEnd));
+                        // The leading digit is worth 10^leading.
+                        const int leading = integerFirst != integerEnd
+                            ? static_cast<int>(integerEnd - integerFirst) - 1
+                            : -static_cast<int>(fractionFirst - point);
+                        const Rounding rounding = roundingOfDecimal(
+                            leading + (text[end + 1] == '-' ? -magnitude : magnitude));
+                        if (rounding == Rounding::undecided)
+                            return false;
+                        roundedToZero = rounding == Rounding::zero;
+                        nonZeroValue = !roundedToZero;
+                    }
+                }
+            }
+
+            // The parts, as atoi reads the integer text and the digits after the
+            // point: both at once where neither reaches the int range's ends.
+            reading.hasPoint = pointed;
+            reading.fractionBelowZero = false;
+            if ((unsigned { integerEnd - integerFirst <= 8 }
+                    & unsigned { fractionEnd - fractionFirst <= 8 })
+                != 0) {
+                const TwoRuns parts
+                    = Runs::values(text, integerFirst, integerEnd, fractionFirst, fractionEnd);
+                reading.integerMagnitude = parts.first;
+                reading.fraction = parts.second;
+            } else {
+                const bool integerBelowZero
+                    = frame.minus != 0 && (frame.spaced != 0 || roundedToZero);
+                const std::uint32_t limit = integerBelowZero ? std::uint32_t { 1 } << 31 : INT_MAX;
+                reading.integerMagnitude = partValue(text, integerFirst, integerEnd, limit);
+                reading.fraction = partValue(text, fractionFirst, fractionEnd, INT_MAX);
+            }
+            reading.integerLeadingBits = leadingBits<integerCodeWidth>(reading.integerMagnitude);
+            reading.fractionLeadingBits = leadingBits<fractionCodeWidth>(reading.fraction);
+            applyFrame(frame, nonZeroValue, roundedToZero, reading);
+            return true;
+        },
+        frameFound);
 }
 
 } // namespace numberscan

@@ -1,17 +1,19 @@
 #pragma once
 
-// What fixcode's number readers give, and the arithmetic they share: the code
-// widths, the leading bits of a part, the values of runs of digits, and where
-// a number too small for a double becomes zero. The readers have a file each:
-// shortreader.h (numbers of up to twelve characters without an exponent),
-// numberreader.h (numbers of up to 32, with or without one) and anyreader.h
-// (any field); the map of a field's road is at the top of dec2bin.h.
+// What fixcode's readers share, below all of them: what a reading of a field
+// gives the code writer, the code widths and the leading bits of a part, the
+// values of runs of digits, the digits and points among a word's bytes, and
+// where a number too small for a double becomes zero. The frame around a
+// field's body is in frame.h, the readers in shortreader.h, numberreader.h
+// and anyreader.h; the map of a field's road is at the top of dec2bin.h.
 
 #include <array>
 #include <bit>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "recordloop/words.h"
 
@@ -63,14 +65,16 @@ template <unsigned width> std::uint32_t leadingBits(std::uint32_t value)
     return value >> excessOfHighestBit<width>[highestBit(value)];
 }
 
-// What a field code needs of a number: its sign as strtod reads it, whether it
+// What a field code needs of a field: its sign as strtod reads it, whether it
 // has a point, and the two parts as atoi reads them (saturated to the int
 // range), each with its leading bits for the code (as leadingBits gives them;
 // a reader that has the parts in a vector finds them there). The integer
-// part is negative only for a text such as -0.0 or -1e-400, whose minus sign
-// does not make the value below zero and so stays in the integer text (or
-// " -3.5", whose first character is taken for its sign); the fraction only
-// where the general reader finds one such as "1:-5.-2"'s.
+// part is below zero where the integer text keeps a minus sign that does not
+// make the value below zero (-0.0, -1.5e-400) or that white space comes
+// before (" -3.5": the definition takes the first character for the sign);
+// the fraction is below zero only where a sign follows the point ("1.-5").
+// A part that is zero has no sign: readings that differ only there are
+// equal, and write the same code.
 struct NumberReading {
     bool negative = false;
     bool hasPoint = false;
@@ -81,7 +85,17 @@ struct NumberReading {
     std::uint32_t integerLeadingBits = 0;
     std::uint32_t fractionLeadingBits = 0;
 
-    friend bool operator==(const NumberReading&, const NumberReading&) = default;
+    friend bool operator==(const NumberReading& a, const NumberReading& b)
+    {
+        const auto signs = [](const NumberReading& reading) {
+            return std::pair { reading.integerBelowZero && reading.integerMagnitude != 0,
+                reading.fractionBelowZero && reading.fraction != 0 };
+        };
+        return a.negative == b.negative && a.hasPoint == b.hasPoint && signs(a) == signs(b)
+            && a.integerMagnitude == b.integerMagnitude && a.fraction == b.fraction
+            && a.integerLeadingBits == b.integerLeadingBits
+            && a.fractionLeadingBits == b.fractionLeadingBits;
+    }
 };
 
 // The value of the eight digits of word, byte 0 the most significant: the
@@ -186,6 +200,46 @@ constexpr Rounding roundingOfBinary(long long leading)
     return leading > edge ? Rounding::nonZero
         : leading < edge  ? Rounding::zero
                           : Rounding::undecided;
+}
+
+// The top bit of every byte of word that is a digit: a byte is one when it is
+// below 0x80, not below "0" and, once 0x46 is added, not above 0x7F (that is,
+// not above "9"); no carry or borrow crosses a byte.
+constexpr Word digitBytes(Word word)
+{
+    constexpr Word topBits = everyByte(0x80);
+    const Word notBelowZero = (word | topBits) - everyByte('0');
+    const Word notAboveNine = ~((word & ~topBits) + everyByte(0x46));
+    return notBelowZero & notAboveNine & ~word & topBits;
+}
+
+// Four kinds of byte among those of a field, bit i for byte i.
+struct ByteClasses {
+    std::uint32_t digits = 0; // "0" to "9"
+    std::uint32_t zeros = 0; // "0"
+    std::uint32_t points = 0; // "."
+    std::uint32_t exponents = 0; // "e" or "E"
+};
+
+// The classes of the first size bytes at bytes, a machine word at a time with
+// plain integer arithmetic, as far as size reaches (the bits of the bytes
+// after the last word it reaches are 0): on a 32-bit processor each word costs
+// some forty instructions, and most fields are short. What a caller does not
+// use, the compiler leaves out.
+inline ByteClasses classifyWords(const char* bytes, std::size_t size)
+{
+    ByteClasses classes;
+    for (std::size_t part = 0; part * wordSize < size; ++part) {
+        const Word word = wordAt(bytes + wordSize * part);
+        const auto shift = static_cast<unsigned>(wordSize * part);
+        classes.digits |= std::uint32_t { gatherTopBits(digitBytes(word)) } << shift;
+        classes.zeros |= std::uint32_t { gatherTopBits(bytesEqual(word, '0')) } << shift;
+        classes.points |= std::uint32_t { gatherTopBits(bytesEqual(word, '.')) } << shift;
+        classes.exponents
+            |= std::uint32_t { gatherTopBits(bytesEqual<Word>(word | everyByte(0x20), 'e')) }
+            << shift;
+    }
+    return classes;
 }
 
 } // namespace numberscan

@@ -1,10 +1,11 @@
 #pragma once
 
-// The short-number reader, readShortNumber: decimals and integers of up to
-// twelve characters without an exponent. One kernel, the form (the scan of a
-// field's bytes and the values of its parts), comes as ShortBySse2,
-// ShortByNeon and ShortByWords, chosen by one line (ShortFastest); the plain
-// form is compiled beside the others, and the tests hold each to the rest.
+// The short reader, readShortNumber: the number in a field of up to twelve
+// bytes, after its frame (frame.h), as far as strtod and atoi read it. One
+// kernel, the form (the scan of a field's bytes and the values of its parts),
+// comes as ShortBySse2, ShortByNeon and ShortByWords, chosen by one line
+// (ShortFastest); the plain form is compiled beside the others, and the tests
+// hold each to the rest.
 
 #include <algorithm>
 #include <array>
@@ -12,18 +13,18 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fixcode/numberreader.h"
+#include "fixcode/frame.h"
 #include "fixcode/reading.h"
 #include "recordloop/vectors.h"
 #include "recordloop/words.h"
 
 namespace numberscan {
 
-// Short numbers: decimals and integers of up to twelve characters without an
-// exponent, such as -12.625, 7.5, -7 and -0.00141987, the commonest numbers
-// after pixel values. Their parts are read without any branch on where the
-// sign, the point and the digits fall: one road for the long and the short
-// ones, which files mix at random.
+// Short numbers: decimals and integers of up to twelve characters, such as
+// -12.625, 7.5, -7, -0.00141987 and the mantissa of 1.5e-05, the commonest
+// numbers after pixel values. Their parts are read without any branch on
+// where the sign, the point and the digits fall: one road for the long and
+// the short ones, which files mix at random.
 
 // %g, the commonest tool form with short fields, writes at most twelve
 // characters (-1.23457e-05, -0.000123457); the longer numbers that tools write
@@ -37,8 +38,7 @@ static_assert(maxShortSize <= shortScanSize);
 // (-0.000276316): a part is then below 10^9, inside the int range, so nothing
 // saturates.
 inline constexpr unsigned maxShortPartDigits = 9;
-// Without a point, at most four characters after a minus sign: the whole text
-// is then the integer code, with no cut to make.
+// The most characters of an own text that the integer code shows.
 inline constexpr unsigned maxShortTextSize = 4;
 
 // The digits and points among a field's first bytes, bit i for byte i (the
@@ -56,15 +56,15 @@ struct ShortParts {
     std::uint32_t fractionLeadingBits;
 };
 
-// What the short-number reader looks up for a number of size bytes with its
-// point at byte point (at size when there is none). The vector form reads
-// both parts with one multiply-add: each byte's digit (0 for the minus sign
-// and the point) times its weight, summed in neighbouring pairs.
+// What the short-number reader looks up for a number that ends at byte size
+// with its point at byte point (at size when there is none). The vector form
+// reads both parts with one multiply-add: each byte's digit (0 for the
+// frame's bytes and the point) times its weight, summed in neighbouring pairs.
 //
 //   weights        what each byte's digit is worth in its part, 10^j for the
-//                  digit j places before the part's end, 0 elsewhere (a minus
-//                  sign is weighed as a digit, but its digit is 0); only up to
-//                  10^4, since a weight has 16 bits;
+//                  digit j places before the part's end, 0 elsewhere (the
+//                  frame's bytes are weighed as digits, but their digits are
+//                  0); only up to 10^4, since a weight has 16 bits;
 //   scaledWeights  for a digit worth 10^5 to 10^8: its worth divided by
 //                  shortDigitScale (32 to 32000), to be multiplied by the
 //                  digit times shortDigitScale (a multiplication that is the
@@ -76,9 +76,9 @@ struct ShortParts {
 //                  before the point: the pairs of the integer part. A pair
 //                  never holds digits of both parts, which the point keeps
 //                  apart, so one set of weights serves both;
-//   partsTooLong   bit 0 set when a part has more digits than the reader takes
-//                  (or, without a point, the text more characters), counted
-//                  without a minus sign; bit 1, with one.
+//   tooLong        bit 0 set when a part has more digits than the reader takes;
+//                  bit 1 when, without a point, the number has more than four,
+//                  as its own text, the integer code, would.
 //
 // For -12.625 (size 7, point 3):
 //
@@ -105,7 +105,7 @@ struct alignas(64) ShortLayout {
     std::array<std::int16_t, shortScanSize> weights;
     std::array<std::int16_t, 8> scaledWeights;
     std::array<std::int32_t, shortScanSize / 2> integerPairs;
-    std::uint8_t partsTooLong;
+    std::uint8_t tooLong;
 };
 
 inline constexpr auto shortLayouts = [] {
@@ -126,17 +126,15 @@ inline constexpr auto shortLayouts = [] {
         for (unsigned size = point; size <= maxShortSize; ++size) {
             ShortLayout& layout = table[size][point];
             const unsigned fractionBegin = std::min(point + 1, size);
-            // (A minus sign before the integer digits is worth 0 whatever
-            // its weight.)
+            // (The frame before the integer digits is worth 0 whatever its
+            // weight.)
             weigh(layout, 0, point);
             weigh(layout, fractionBegin, size);
             for (unsigned pair = 0; 2 * pair < point && pair < layout.integerPairs.size(); ++pair)
                 layout.integerPairs[pair] = -1;
-            const unsigned integerLimit = point == size ? maxShortTextSize : maxShortPartDigits;
-            for (unsigned minus = 0; minus < 2 && minus <= point; ++minus) {
-                if (point - minus > integerLimit || size - fractionBegin > maxShortPartDigits)
-                    layout.partsTooLong |= static_cast<std::uint8_t>(1U << minus);
-            }
+            layout.tooLong = static_cast<std::uint8_t>(
+                unsigned { point > maxShortPartDigits || size - fractionBegin > maxShortPartDigits }
+                | unsigned { point == size && size > maxShortTextSize } << 1);
         }
     }
     return table;
@@ -147,9 +145,9 @@ inline constexpr auto shortLayouts = [] {
 // digits, the digits among at least its first four bytes, all that the test
 // for plain digits needs (for the vector forms, the same comparison as the
 // scan's, which the compiler does once); and parts, the parts of a number
-// whose integer digits are [minus, point) and whose fraction digits are
+// whose integer digits are [begin, point) and whose fraction digits are
 // [point + 1, size) (empty without a point), each of at most
-// maxShortPartDigits.
+// maxShortPartDigits. (The frame's bytes before begin read as zeros.)
 
 // The plain form: the field's bytes with plain integer arithmetic (one word
 // for a pixel value), and each part read as the number reader reads a long
@@ -164,9 +162,9 @@ struct ShortByWords {
     {
         return gatherTopBits(digitBytes(wordAt(text)));
     }
-    static ShortParts parts(const char* text, unsigned minus, unsigned point, unsigned size)
+    static ShortParts parts(const char* text, unsigned begin, unsigned point, unsigned size)
     {
-        const std::uint32_t integer = partValue(text, minus, point, INT_MAX);
+        const std::uint32_t integer = partValue(text, begin, point, INT_MAX);
         const std::uint32_t fraction = partValue(text, std::min(point + 1, size), size, INT_MAX);
         return { integer, fraction, leadingBits<integerCodeWidth>(integer),
             leadingBits<fractionCodeWidth>(fraction) };
@@ -232,14 +230,14 @@ struct ShortBySse2 {
             static_cast<std::uint32_t>(_mm_movemask_epi8(points)) };
     }
     static std::uint32_t digits(const char* text) { return scan(text, shortScanSize).digits; }
-    static ShortParts parts(const char* text, unsigned /*minus*/, unsigned point, unsigned size)
+    static ShortParts parts(const char* text, unsigned /*begin*/, unsigned point, unsigned size)
     {
         const ShortLayout& layout = shortLayouts[size][point];
         const auto lanes = [](const auto& array, unsigned offset) {
             return _mm_load_si128(reinterpret_cast<const __m128i*>(array.data() + offset));
         };
         // Each byte's digit in a 16-bit lane, bytes 0 to 7 and 8 to 15 (bytes
-        // below "0", such as the minus sign, are 0: the subtraction saturates),
+        // below "0", such as the frame's, are 0: the subtraction saturates),
         // and those of bytes 0 to 7 times shortDigitScale.
         const __m128i digits = _mm_subs_epu8(bytes(text), _mm_set1_epi8('0'));
         const __m128i digits0to7 = _mm_unpacklo_epi8(digits, _mm_setzero_si128());
@@ -262,10 +260,10 @@ struct ShortBySse2 {
             _mm_unpacklo_epi32(integerPairs, allPairs), _mm_unpackhi_epi32(integerPairs, allPairs));
         sums = _mm_add_epi32(sums, _mm_unpackhi_epi64(sums, sums));
         const __m128i parts = _mm_sub_epi32(sums, _mm_slli_si128(sums, 4));
-        const TwoRuns integerAndFraction = lowestLanes(parts);
         const LeadingBitsOfParts leading = leadingBitsOfParts(parts);
-        return { integerAndFraction.first, integerAndFraction.second, leading.integer,
-            leading.fraction };
+        return { static_cast<std::uint32_t>(_mm_cvtsi128_si32(parts)),
+            static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(parts, 4))),
+            leading.integer, leading.fraction };
     }
 };
 #endif
@@ -289,11 +287,11 @@ struct ShortByNeon {
         return { masks & 0xFFFF, masks >> 16 };
     }
     static std::uint32_t digits(const char* text) { return scan(text, shortScanSize).digits; }
-    static ShortParts parts(const char* text, unsigned /*minus*/, unsigned point, unsigned size)
+    static ShortParts parts(const char* text, unsigned /*begin*/, unsigned point, unsigned size)
     {
         const ShortLayout& layout = shortLayouts[size][point];
         // Each byte's digit in a 16-bit lane, bytes 0 to 7 and 8 to 15 (the
-        // minus sign and the point are 0: the subtraction saturates), and
+        // frame's bytes and the point are 0: the subtraction saturates), and
         // those of bytes 0 to 7 times shortDigitScale.
         const uint8x16_t digits = vqsubq_u8(bytes(text), vdupq_n_u8('0'));
         const int16x8_t digits0to7 = vreinterpretq_s16_u16(vmovl_u8(vget_low_u8(digits)));
@@ -339,54 +337,168 @@ using ShortFastest = ShortByNeon;
 using ShortFastest = ShortByWords;
 #endif
 
-// Reads a short number: a field of one to maxShortSize characters, an
-// optional minus sign, then digits with at most one point among them, at most
-// maxShortPartDigits on either side of it (without a point, at most
-// maxShortTextSize characters in the whole field after the minus sign). Fills
-// reading as readNumber does; returns false, reading nothing, for any other
-// field. Form is one of the forms above, and scan its scan of the field; the
-// field needs readNumber's readable bytes around it.
-template <typename Form = ShortFastest>
-[[gnu::always_inline]] inline bool readShortNumber(
-    std::string_view field, const ShortScan& scan, NumberReading& reading)
+// The fraction of a short field whose number has no digits and whose first
+// point follows it ("\"0.25\"", "$12.50"): that of the digits after the
+// point, by the layout of a number that starts at the point. The parts'
+// integer is above any fraction (1 << 31) where a sign or white space follows
+// the point or the digits are too many: the other readers tell those. (Out
+// of line, and returned whole, so that nothing of the reader's is kept in
+// memory for it: only some files have such fields.)
+template <typename Form>
+[[gnu::always_inline]] inline ShortParts fractionAfter(
+    const char* text, std::uint32_t digits, unsigned point)
 {
-    const auto size = static_cast<unsigned>(field.size());
-    if (size - 1 >= maxShortSize)
+    const unsigned end = lowestBit(~digits & ~lowBits(point + 1));
+    if ((shortLayouts[end - point][0].tooLong & 1) != 0
+        || (end == point + 1 && (classOf(text[end]) & (whiteSpace | signByte)) != 0))
+        return {
+            .integer = 1U << 31, .fraction = 0, .integerLeadingBits = 0, .fractionLeadingBits = 0
+        };
+    return Form::parts(text + point, 0, 0, end - point);
+}
+
+// What a reader does with a number that does not fill its body: reads it as
+// far as strtod and atoi do, or leaves the field to another (records of bare
+// numbers, which the judge tells, keep the code compiled into their scan
+// small).
+enum class Tails { stop, bare };
+
+// Reads the number of a field of one to maxShortSize bytes after its frame,
+// as far as strtod and atoi read it: digits, then a point and more digits
+// where the field's first point follows them (an exponent after them is
+// passed over unless it could take the value to zero), at most
+// maxShortPartDigits on either side of the point. Fills reading as
+// readNumber does; returns false, having read nothing, for a field whose
+// first point lies elsewhere ("$12.50"), whose parts are longer, or whose
+// sign or fraction only the other readers can tell: a minus sign before a
+// hexadecimal number or an exponent of three digits or more, or a sign or
+// white space after the point; and for the frames and tails it does not
+// take (Frames::minus and Tails::bare: then too for a number without a point
+// of more than maxShortTextSize bytes, so that its own text is its body).
+// Form is one of the forms above, and fieldScan its scan of the field, if the
+// caller has made one (or else the body is scanned); with Frames::any,
+// frameFound is the field's frame where the caller has found it. The field
+// needs readNumber's readable bytes around it.
+//
+// The body's bytes are those of the field's scan from its start on, and most
+// bodies are bare numbers:
+// digits and at most one point, to the field's end. Only the others are
+// searched for where their number ends. For " -12.5e+03 " the body is
+// "12.5e+03 ": its digits run to 2, the point there is its first, and the
+// fraction's digits run to 4, where the number ends; the layout of a number
+// of 4 bytes with its point at 2 reads 12 and 5. The exponent has two
+// digits, and nothing after the number counts.
+template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails = Tails::stop>
+[[gnu::always_inline]] inline bool readShortNumber(std::string_view field,
+    const ShortScan* fieldScan, NumberReading& reading, const Frame* frameFound = nullptr)
+{
+    // (An empty field is left to the own text.)
+    if (field.size() - 1 >= maxShortSize)
         return false;
-    const char* const text = field.data();
-    // (Conditions on a field are combined as the integers 0 and 1, by & and
-    // |, here and in the other readers, not by && and ||: those branch, and
-    // a file whose fields mix the outcomes would mispredict the branch field
-    // after field.)
-    const unsigned minus = unsigned { text[0] == '-' };
-    const std::uint32_t inNumber = lowBits(size) & ~std::uint32_t { minus };
-    const std::uint32_t points = scan.points & inNumber;
-    if (((inNumber & ~scan.digits & ~points) | (points & (points - 1))) != 0)
-        return false;
-    // (Without a point, the point's place is the field's end.)
-    const unsigned point = lowestBit(points | std::uint32_t { 1 } << size);
-    if (shortLayouts[size][point].partsTooLong >> minus & 1)
-        return false;
-    const ShortParts parts = Form::parts(text, minus, point, size);
-    // Every digit is read, so the value is zero exactly when both parts are,
-    // and a part is zero exactly when its leading bits are (which the code
-    // needs anyway).
-    reading.negative
-        = (minus & unsigned { (parts.integerLeadingBits | parts.fractionLeadingBits) != 0 }) != 0;
-    reading.hasPoint = points != 0;
-    reading.integerBelowZero = (minus & unsigned { !reading.negative }) != 0;
-    reading.integerMagnitude = parts.integer;
-    reading.fraction = parts.fraction;
-    reading.integerLeadingBits = parts.integerLeadingBits;
-    reading.fractionLeadingBits = parts.fractionLeadingBits;
-    return true;
+    return readInFrame<frames>(
+        field.data(),
+        [&](const Frame& frame, bool whole) __attribute__((always_inline)) {
+            const char* const text = field.data() + frame.body;
+            const auto size = static_cast<unsigned>(field.size() - frame.body);
+            // (The field's scan reaches 16 bytes, so past the body's end.)
+            const ShortScan scan = fieldScan != nullptr
+                ? ShortScan { fieldScan->digits >> frame.body, fieldScan->points >> frame.body }
+                : Form::scan(text, size);
+            // (Conditions on a field are combined as the integers 0 and 1, by & and
+            // |, here and in the other readers, not by && and ||: those branch, and
+            // a file whose fields mix the outcomes would mispredict the branch field
+            // after field.)
+            const std::uint32_t inBody = lowBits(size);
+            const std::uint32_t digits = scan.digits & inBody;
+            const std::uint32_t points = scan.points & inBody;
+            const unsigned point = lowestBit(points | 1U << size);
+            unsigned end = size;
+            unsigned split = point;
+            bool infinity = false;
+            if constexpr (tails == Tails::bare) {
+                if (((inBody & ~digits & ~points) | (points & (points - 1))) != 0)
+                    return false;
+            } else {
+                // The number ends at the first byte that is neither a digit nor the
+                // body's first point.
+                end = lowestBit(~(digits | (points & (0U - points))));
+                split = point < end ? point : end;
+                if (end < size) {
+                    const char* const after = text + end;
+                    if (end == 0) [[unlikely]] {
+                        // No number: after a frame this reader does not take, the
+                        // others read the field; a point after it is read as the
+                        // fraction ("\"0.25\"", "$12.50"); and after a minus sign,
+                        // an infinity is below zero.
+                        if (!whole && !frameIsAll<frames>(field.data(), frame))
+                            return false;
+                        if (points != 0) {
+                            const ShortParts parts = fractionAfter<Form>(text, digits, point);
+                            if (parts.integer != 0)
+                                return false;
+                            reading.hasPoint = true;
+                            reading.fractionBelowZero = false;
+                            reading.integerMagnitude = 0;
+                            reading.integerLeadingBits = 0;
+                            reading.fraction = parts.fraction;
+                            reading.fractionLeadingBits = parts.fractionLeadingBits;
+                        }
+                        infinity = frame.minus != 0 && (after[0] | 0x20) == 'i'
+                            && (after[1] | 0x20) == 'n' && (after[2] | 0x20) == 'f';
+                        if (points != 0) {
+                            applyFrame(frame, infinity, false, reading);
+                            return true;
+                        }
+                    } else {
+                        // A point after the digits is not the number's ("12 .5"); a
+                        // point without digits after it has atoi skip white space
+                        // and read a sign; and after a minus sign, an exponent of
+                        // three digits or more may take the number to zero, and a
+                        // zero may start a hexadecimal number ("-0x1a").
+                        if (points != 0
+                            && (point >= end
+                                || (end == point + 1
+                                    && (classOf(after[0]) & (whiteSpace | signByte)) != 0)))
+                            return false;
+                        if (frame.minus != 0) {
+                            // (Bit i of longRuns is set where three digits start at
+                            // byte i: one at the exponent's first byte, or at its
+                            // second after a sign or another digit.)
+                            const std::uint32_t longRuns = digits & (digits >> 1) & (digits >> 2);
+                            if ((after[0] | 0x20) == 'e' && (longRuns >> (end + 1) & 3) != 0)
+                                return false;
+                            if (end == 1 && text[0] == '0' && (after[0] | 0x20) == 'x')
+                                return false;
+                        }
+                    }
+                }
+            }
+            constexpr unsigned refused = frames == Frames::minus && tails == Tails::bare ? 3 : 1;
+            if ((shortLayouts[end][split].tooLong & refused) != 0)
+                return false;
+            const ShortParts parts = Form::parts(text, 0, split, end);
+            // Every digit is read, so the number is zero exactly when both parts
+            // are, and a part is zero exactly when its leading bits are (which the
+            // code needs anyway).
+            const bool nonZero = (parts.integerLeadingBits | parts.fractionLeadingBits) != 0;
+            reading.hasPoint = points != 0;
+            reading.fractionBelowZero = false;
+            reading.integerMagnitude = parts.integer;
+            reading.fraction = parts.fraction;
+            reading.integerLeadingBits = parts.integerLeadingBits;
+            reading.fractionLeadingBits = parts.fractionLeadingBits;
+            // (No short number rounds to zero: its exponents, if any, are short.)
+            applyFrame(frame, nonZero || infinity, false, reading);
+            return true;
+        },
+        frameFound);
 }
 
 // The same, scanning the field itself with the same form.
 template <typename Form = ShortFastest>
 bool scanShortNumber(std::string_view field, NumberReading& reading)
 {
-    return readShortNumber<Form>(field, Form::scan(field.data(), field.size()), reading);
+    return readShortNumber<Form>(field, nullptr, reading);
 }
 
 } // namespace numberscan

@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "fixcode/anyreader.h"
+#include "fixcode/codewriter.h"
+#include "fixcode/frame.h"
+#include "fixcode/numberreader.h"
 #include "fixcode/shortreader.h"
 #include "recordloop/neonchoice.h"
 #include "support/codeline.h"
@@ -230,10 +233,10 @@ TEST(EncodeField, EqualsPlainDefinitionOnRandomFields)
 TEST(FixcodeRecord, EqualsFieldByFieldReference)
 {
     std::vector<LineBuilder> lines { codeLine, recordLine<encodeField, endCodeRecord>,
-        recordLine<encodeFieldNumbersFirst, endCodeRecord>,
-        recordLine<encodeFieldExponentsFirst, endCodeRecord>,
-        recordLine<encodeFieldPadded, endCodeRecord>,
-        recordLine<encodeFieldSpacedAfter, endCodeRecord> };
+        recordLine<encodeFieldNumbersFirst<false, false>, endCodeRecord>,
+        recordLine<encodeFieldNumbersFirst<true, false>, endCodeRecord>,
+        recordLine<encodeFieldNumbersFirst<false, true>, endCodeRecord>,
+        recordLine<encodeFieldNumbersFirst<true, true>, endCodeRecord> };
 #if defined(BINCONV_NEON_COPY)
     if (processorHasNeon())
         lines.push_back(withneon::codeLine);
@@ -249,58 +252,41 @@ struct JudgedRecord {
     RecordShape shape;
 };
 
-void expectJudged(std::span<const JudgedRecord> rows)
-{
-    for (const JudgedRecord& row : rows) {
-        const testsupport::SlackedText text(row.record);
-        EXPECT_EQ(judgeRecord(text.view()), row.shape) << '"' << row.record << '"';
-    }
-}
-
-// Which records are taken for short decimals, and which of them for short
-// numbers with exponents. Either way a record's codes are the same (above);
-// what must hold is that the judge reads no byte after a record's end and
-// does not judge a record too short to read a block of.
+// Which records are taken for short decimals, and which of those for framed
+// and for tailed ones. Either way a record's codes are the same (above); what
+// must hold is that the judge reads no byte after a record's end and does not
+// judge a record too short to read a block of.
 TEST(MostlyShortDecimals, JudgesOnlyTheRecordItself)
 {
+    constexpr RecordShape plain {};
+    constexpr RecordShape bare { .shortDecimals = true };
+    constexpr RecordShape framed { .shortDecimals = true, .framed = true };
+    constexpr RecordShape tailed { .shortDecimals = true, .tailed = true };
+    constexpr RecordShape both { .shortDecimals = true, .framed = true, .tailed = true };
     const JudgedRecord rows[] = {
-        { "0,12,255,3,0,17,8,91,200,4,4,0,13,77,1,0,250,19,6,7,10,33", RecordShape::plain },
-        { "1,-7.586,2.57,-67.405,49,11.11,17.495,6.1,6.58,-18,47,-11.83,3.8",
-            RecordShape::shortDecimals },
-        { "3,-5.29458,0.000123457,1.5e-05\r,12.5,-0.5,7.25,0,-3.75", RecordShape::shortDecimals },
-        { "0,-1.234e+05,5.678e-03,-2.5e+10,1.25E-07,3.5e+00,-7.75e+01,1e+05",
-            RecordShape::shortExponents },
-        // (Exponents are looked for only where the first field ends in one.)
-        { "0,12.5,-1.234e+05,5.678e-03,-2.5e+10,1.25E-07,3.5e+00,-7.75e+01",
-            RecordShape::shortDecimals },
-        { "0,-9.071283832200887218e+02,5.555555555555555802e-01,-1.0e+00", RecordShape::plain },
+        // record                                                         shape
+        { "0,12,255,3,0,17,8,91,200,4,4,0,13,77,1,0,250,19,6,7,10,33", plain },
+        { "1,-7.586,2.57,-67.405,49,11.11,17.495,6.1,6.58,-18,47,-11.83,3.8", bare },
+        { "1, -7.586, 2.57, -67.405, 49, 11.11, 17.495, 6.1, 6.58, -18", framed },
+        { "1,+7.586,+2.57,+67.405,+49,+11.11,+17.495,+6.1,+6.58,+18", framed },
+        { "1,-7.586 ,2.57 ,-67.405 ,49 ,11.11 ,17.495 ,6.1 ,6.58 ,-18 ", tailed },
+        { "1,\"7.586\",\"2.57\",\"67.405\",\"49\",\"11.11\",\"17.495\"", tailed },
+        { "0,-1.234e+05,5.678e-03,-2.5e+10,1.25E-07,3.5e+00,-7.75e+01,1e+05", tailed },
+        { "1, -7.586 , 2.57 , -67.405 , 49 , 11.11 , 17.495 , 6.1 ", both },
+        { "0,-9.071283832200887218e+02,5.555555555555555802e-01,-1.0e+00", plain },
         // (Fewer than 32 bytes: a few fields, not judged.)
-        { "1,1.5e+00,2.5e+00,3.5e+00", RecordShape::plain },
+        { "1,1.5e+00,2.5e+00,3.5e+00", plain },
     };
-    expectJudged(rows);
+    for (const JudgedRecord& row : rows) {
+        const testsupport::SlackedText text(row.record);
+        EXPECT_TRUE(judgeRecord(text.view()) == row.shape) << '"' << row.record << '"';
+    }
     // Points after the end of a record, in the text that its slack is, do
     // not count.
     const std::string record = "1000000,2000000,3000000,4000000,5";
     const testsupport::SlackedText text(record + ",1.5,2.5,3.5,4.5,5.5,6.5,7.5,8.5");
-    EXPECT_EQ(judgeRecord(text.view()), RecordShape::shortDecimals);
-    EXPECT_EQ(judgeRecord(text.view().substr(0, record.size())), RecordShape::plain);
-}
-
-// Which records are taken for padded numbers, and which of them for numbers
-// with white space only after them (whose operation reads any other padding
-// all the same, only slower).
-TEST(MostlyPadded, JudgesWherePaddingFalls)
-{
-    const JudgedRecord rows[] = {
-        { "1, -7.586, 2.57, -67.405, 49, 11.11, 17.495, 6.1, 6.58, -18", RecordShape::padded },
-        { "1,+7.586,+2.57,+67.405,+49,+11.11,+17.495,+6.1,+6.58,+18", RecordShape::padded },
-        { "1,\"7.586\",\"2.57\",\"67.405\",\"49\",\"11.11\",\"17.495\"", RecordShape::padded },
-        { "1,-7.586 ,2.57 ,-67.405 ,49 ,11.11 ,17.495 ,6.1 ,6.58 ,-18 ", RecordShape::spacedAfter },
-        { "1,7.586\t,2.57\t,67.405\t,49\t,11.11\t,17.495\t,6.1\t,6.58", RecordShape::spacedAfter },
-        // (One field padded before is enough for the general operation.)
-        { "1,-7.586 ,2.57 ,-67.405 , 49 ,11.11 ,17.495 ,6.1 ,6.58 ,-18 ", RecordShape::padded },
-    };
-    expectJudged(rows);
+    EXPECT_TRUE(judgeRecord(text.view()) == bare);
+    EXPECT_TRUE(judgeRecord(text.view().substr(0, record.size())) == plain);
 }
 
 using testsupport::fastCode;
@@ -342,6 +328,13 @@ void expectEveryPathAgrees(const std::string& field)
             const bool digits
                 = field.size() <= 4 && field.find_first_not_of("0123456789") == std::string::npos;
             EXPECT_EQ(code.has_value(), digits) << path.name;
+        } else if (path.encode == encodeOwnText) {
+            // No point, and no minus sign that strtod reads before a digit.
+            const numberscan::Frame frame
+                = numberscan::frameOf(testsupport::SlackedText(field).view().data());
+            const bool takes = field.find('.') == std::string::npos
+                && (frame.minus == 0 || !numberscan::isDigit((field + ',')[frame.body]));
+            EXPECT_EQ(code.has_value(), takes) << path.name;
         } else if (path.encode == encodeShortNumber) {
             EXPECT_EQ(code.has_value(), shortReading.has_value()) << path.name;
         } else if (path.encode == encodeAnyField) {
@@ -380,7 +373,8 @@ INSTANTIATE_TEST_SUITE_P(Arrangements, EveryPath,
         Arrangements { "exponents", "-.0e5", 6 }, Arrangements { "signedExponents", "-.9e+\r", 7 },
         Arrangements { "numberTails", "-.0e+7\r", 5 },
         Arrangements { "aroundDigits", "09/:-a\x80", 5 },
-        Arrangements { "padding", " \t+\"-.5", 6 }, Arrangements { "words", "-NaIifx0.", 5 }),
+        Arrangements { "padding", " \t+\"-.5", 6 }, Arrangements { "words", "-NaIifx0.", 5 },
+        Arrangements { "frames", " \v\"+-1.e", 6 }, Arrangements { "tails", "-.5\"% Dx", 6 }),
     nameOf);
 
 // The general path takes every field, and writes the definition's code.
@@ -395,6 +389,60 @@ TEST(EncodeAnyField, EqualsPlainDefinitionOnRandomFields)
         ASSERT_TRUE(code.has_value());
         ASSERT_EQ(*code, fieldCode(field)) << '"' << field << '"';
     }
+}
+
+// The framing rule against the definition: every frame of white space (each
+// byte strtod skips), signs and quotes, before and after a number whose
+// value is not zero and around one of no value, read with that frame
+// (applyFrame) and written, is the code fieldCode gives.
+TEST(Frame, ChangesTheCodeAsTheDefinitionReadsIt)
+{
+    testsupport::forEveryArrangement(" \t\v\f\r+-\"x", 4, [](const std::string& frame) {
+        for (const char* body : { "1.5", "0.0", "12" }) {
+            const std::string field
+                = frame + body + (frame.find('"') != std::string::npos ? "\"" : "");
+            const testsupport::SlackedText text(field);
+            const numberscan::Frame found = numberscan::frameOf(text.view().data());
+            const std::string_view rest = text.view().substr(found.body);
+            // The body's own reading: a number where it starts with a
+            // digit, not zero but for "0.0", and the fraction after the
+            // point whatever comes before it.
+            numberscan::NumberReading reading;
+            const bool number = numberscan::isDigit(rest[0]);
+            const bool nonZero = number && !rest.starts_with("0.0");
+            reading.hasPoint = field.find('.') != std::string::npos;
+            reading.integerMagnitude
+                = number ? static_cast<std::uint32_t>(std::atoi(std::string(rest).c_str())) : 0;
+            reading.integerLeadingBits = numberscan::leadingBits<4>(reading.integerMagnitude);
+            reading.fraction = field.find(".5") != std::string::npos ? 5 : 0;
+            reading.fractionLeadingBits = reading.fraction;
+            numberscan::applyFrame(found, nonZero, false, reading);
+            char code[maxFieldOutput] = {};
+            codewriter::putCode(text.view(), reading, code);
+            EXPECT_EQ(std::string(code, 17), fieldCode(field)) << '"' << field << '"';
+        }
+        return !testing::Test::HasFailure();
+    });
+}
+
+// Where the frame and strtod's rules meet, through every path.
+TEST(Frame, MeetsStrtodsRules)
+{
+    using namespace std::string_literals;
+    std::vector<std::string> fields;
+    // Every white-space byte before and after a sign, and after a quote.
+    for (const char space : " \t\v\f\r"s)
+        for (const std::string& shape : { "S-1.5"s, "-S1.5"s, "S+1.5"s, "\"S-1.5\""s, "S\"-1.5\"S"s,
+                 "-\"S1.5\""s, "SS-7"s, "-S7"s })
+            fields.push_back(std::string(shape).replace(shape.find('S'), 1, 1, space));
+    for (const char* field : { "\"-1.5\"", "\"+1.5\"", "\" 1.5\"", "\" -1.5 \"", "-\"1.5\"", "+-1",
+             "-+1", "- 1", "-.5", "5.", "-5.", ".e5", "-.e5", "1e", "1e+", "-1e", "-1e+", "1.5D+00",
+             "-1.5D+00", "12%", "-12%", "$12.50", "-$12.50", "12.5 kg", "-12.5x", "-1e-400",
+             "-1e400", "-1.5e-400", " -1.5e-400", "\"-1.5\"\r", "1.5\"\r", "\"7\"\r", "5. 3",
+             "5.-3", "5. -3", "-5.+3", "\"\"1.5", "-0x1a", " -0x1.8", "-inf.5", "-\"inf\"" })
+        fields.emplace_back(field);
+    for (const std::string& field : fields)
+        expectEveryPathAgrees(field);
 }
 
 // How many times the general reader asked strtod.

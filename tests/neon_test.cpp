@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <arm_neon.h>
@@ -37,6 +38,7 @@
 namespace withneon {
 #include "fixcode/anyreader.h"
 #include "fixcode/dec2bin.h"
+#include "fixcode/numberreader.h"
 #include "fixcode/shortreader.h"
 #include "recordloop/fieldscan.h"
 
@@ -178,10 +180,8 @@ std::vector<testsupport::FieldPath> testsupport::neonOtherPaths()
         return {};
     return {
         { "encodeDigits (for NEON)", withneon::encodeDigits },
+        { "encodeOwnText (for NEON)", withneon::encodeOwnText },
         { "encodeShortNumber (for NEON)", withneon::encodeShortNumber },
-        { "encodeShortText (for NEON)", withneon::encodeShortText },
-        { "encodeShortNumberWithTail (for NEON)", withneon::encodeShortNumberWithTail },
-        { "encodePaddedNumber (for NEON)", withneon::encodePaddedNumber },
         { "encodeAnyField (for NEON)", withneon::encodeAnyField },
     };
 }

@@ -8,6 +8,7 @@
 
 #include "fixcode/anyreader.h"
 #include "fixcode/dec2bin.h"
+#include "fixcode/numberreader.h"
 #include "fixcode/shortreader.h"
 #include "support/fieldpath.h"
 #include "support/reference.h"
@@ -52,10 +53,10 @@ struct NamedOperation {
 };
 inline const std::vector<NamedOperation> fieldOperations = {
     { "encodeField", encodeField },
-    { "encodeFieldNumbersFirst", encodeFieldNumbersFirst },
-    { "encodeFieldExponentsFirst", encodeFieldExponentsFirst },
-    { "encodeFieldPadded", encodeFieldPadded },
-    { "encodeFieldSpacedAfter", encodeFieldSpacedAfter },
+    { "encodeFieldNumbersFirst", encodeFieldNumbersFirst<false, false> },
+    { "encodeFieldNumbersFirst framed", encodeFieldNumbersFirst<true, false> },
+    { "encodeFieldNumbersFirst tailed", encodeFieldNumbersFirst<false, true> },
+    { "encodeFieldNumbersFirst framed and tailed", encodeFieldNumbersFirst<true, true> },
 };
 
 // encodeNumber through every form of classification this build has (and
@@ -85,10 +86,8 @@ inline const std::vector<FieldPath> numberPaths = [] {
 // readers' forms are below), then those of the copy for NEON.
 inline const std::vector<FieldPath> fieldPaths = [] {
     std::vector<FieldPath> paths { { "encodeDigits", encodeDigits },
-        { "encodeShortNumber", encodeShortNumber }, { "encodeShortText", encodeShortText },
-        { "encodeShortNumberWithTail", encodeShortNumberWithTail } };
+        { "encodeOwnText", encodeOwnText }, { "encodeShortNumber", encodeShortNumber } };
     paths.insert(paths.end(), numberPaths.begin(), numberPaths.end());
-    paths.push_back({ "encodePaddedNumber", encodePaddedNumber });
     paths.push_back({ "encodeAnyField", encodeAnyField });
 #if defined(BINCONV_NEON_COPY)
     const std::vector<FieldPath> neon = neonOtherPaths();

@@ -1,0 +1,209 @@
+#include "fixcode/dec2bin.h"
+#include "fixcode/fieldpaths.h"
+#include "fixcode/frame.h"
+#include "fixcode/numberreader.h"
+#include "fixcode/shortreader.h"
+#include "recordloop/vectors.h"
+#include "recordloop/words.h"
+
+#include <cstdint>
+
+// The record operations: the order in which a field tries the paths
+// (fieldpaths.h), and which order a record takes.
+
+namespace {
+
+using codewriter::codeSize;
+
+// The fields that the paths compiled into the operations leave: the readers
+// again with any frame, the short one for a short field and, where the build
+// has a vector set, the number reader, then the general reader. (Out of
+// line, so that the operations stay small enough to be compiled into the
+// record scan.)
+[[gnu::noinline]] void encodeOtherField(std::string_view field, char* code)
+{
+    using numberscan::Frames;
+    const numberscan::Frame frame = numberscan::frameOf(field.data());
+    if (field.size() <= numberscan::maxShortSize
+        && fieldpaths::encodeShortNumberHere<Frames::any>(field, nullptr, code, &frame))
+        return;
+    if constexpr (vectorSet) {
+        if (fieldpaths::encodeNumberHere<Frames::any>(
+                field, numberscan::classifyField(field.data(), field.size()), code, &frame))
+            return;
+    }
+    encodeAnyField(field, code);
+}
+
+// The order in which a field tries the short paths: plain digits and the
+// own text first, or the short number first, which takes them too.
+enum class ShortPaths { digitsFirst, numbersFirst };
+
+// encodeField and encodeFieldNumbersFirst: the order of the short paths, and
+// the frames and tails that the readers compiled in take.
+template <ShortPaths order, numberscan::Frames frames, numberscan::Tails tails>
+[[gnu::always_inline]] inline void encodeFieldIn(std::string_view field, LineCursor& out)
+{
+    char* const code = out;
+    out += codeSize + 1;
+    const char* const text = field.data();
+    const std::size_t size = field.size();
+    // Short fields first, with one scan of their bytes for all of their
+    // paths (the compiler merges the digits' comparison with the scan's where
+    // they are one vector): the test is taken the same way field after field
+    // unless a file mixes numbers of more than twelve characters with shorter
+    // ones.
+    if (size <= numberscan::maxShortSize) {
+        using Form = numberscan::ShortFastest;
+        if constexpr (order == ShortPaths::digitsFirst) {
+            if (fieldpaths::encodeDigitsHere(field, Form::digits(text), code))
+                return;
+        }
+        const auto ownText = [&](const numberscan::ShortScan& scan) {
+            const bool pointed
+                = (scan.points & numberscan::lowBits(static_cast<unsigned>(size))) != 0;
+            return fieldpaths::encodeOwnTextHere(field, pointed, code);
+        };
+        // (Where the own text comes first, its scan serves the short reader.)
+        if constexpr (order == ShortPaths::digitsFirst) {
+            const numberscan::ShortScan scan = Form::scan(text, size);
+            if (ownText(scan)
+                || fieldpaths::encodeShortNumberHere<frames, tails>(field, &scan, code))
+                return;
+        } else {
+            if (fieldpaths::encodeShortNumberHere<frames, tails>(field, nullptr, code))
+                return;
+        }
+        if constexpr (order == ShortPaths::numbersFirst) {
+            if (ownText(Form::scan(text, size)))
+                return;
+        }
+        encodeOtherField(field, code);
+        return;
+    }
+    // Without a vector set, classifying a longer field's bytes a word at a
+    // time costs more than the general reader's one pass over them (32-bit
+    // ARM's plain code: numbers as numpy writes them take 281 instructions a
+    // field beyond the floor so, 490 through the number reader).
+    if constexpr (vectorSet) {
+        if (size <= numberscan::maxNumberSize) {
+            const numberscan::ByteClasses classes = numberscan::classifyField(text, size);
+            const bool pointed
+                = (classes.points & numberscan::lowBits(static_cast<unsigned>(size))) != 0;
+            if (fieldpaths::encodeOwnTextHere(field, pointed, code)
+                || fieldpaths::encodeNumberHere<frames>(field, classes, code))
+                return;
+            encodeOtherField(field, code);
+            return;
+        }
+    }
+    encodeAnyField(field, code);
+}
+
+} // namespace
+
+void encodeField(std::string_view field, LineCursor& out)
+{
+    encodeFieldIn<ShortPaths::digitsFirst, numberscan::Frames::simple, numberscan::Tails::bare>(
+        field, out);
+}
+
+template <bool framed, bool tailed>
+void encodeFieldNumbersFirst(std::string_view field, LineCursor& out)
+{
+    using numberscan::Frames;
+    using numberscan::Tails;
+    encodeFieldIn<ShortPaths::numbersFirst, framed ? Frames::spaced : Frames::minus,
+        tailed ? Tails::stop : Tails::bare>(field, out);
+}
+
+template void encodeFieldNumbersFirst<false, false>(std::string_view field, LineCursor& out);
+template void encodeFieldNumbersFirst<true, false>(std::string_view field, LineCursor& out);
+template void encodeFieldNumbersFirst<false, true>(std::string_view field, LineCursor& out);
+template void encodeFieldNumbersFirst<true, true>(std::string_view field, LineCursor& out);
+
+void endCodeRecord(unsigned /*fieldCount*/, LineCursor& /*out*/) { }
+
+template void recordLine<encodeField, endCodeRecord>(std::string_view record, LineCursor& out);
+template void recordLine<encodeFieldNumbersFirst<false, false>, endCodeRecord>(
+    std::string_view record, LineCursor& out);
+template void recordLine<encodeFieldNumbersFirst<true, false>, endCodeRecord>(
+    std::string_view record, LineCursor& out);
+template void recordLine<encodeFieldNumbersFirst<false, true>, endCodeRecord>(
+    std::string_view record, LineCursor& out);
+template void recordLine<encodeFieldNumbersFirst<true, true>, endCodeRecord>(
+    std::string_view record, LineCursor& out);
+
+namespace {
+
+// The digits among the 64 bytes at text, bit i for byte i, by the short
+// reader's scan.
+std::uint64_t digitMask(const char* text)
+{
+    std::uint64_t mask = 0;
+    for (unsigned part = 0; part < 4; ++part)
+        mask |= std::uint64_t {
+            numberscan::ShortFastest::scan(text + std::size_t { 16 } * part, 16).digits & 0xFFFFU
+        } << (16 * part);
+    return mask;
+}
+
+// judgeRecord, compiled into codeLine: most records of a few fields leave at
+// its first test.
+[[gnu::always_inline]] inline RecordShape judgeRecordHere(std::string_view record)
+{
+    // The bytes are read as one block of a byte mask, which the slack after a
+    // record allows for one of 32 bytes or more (the bytes after its end
+    // masked off).
+    static_assert(judgedBytes == 64 && judgedBytes <= 2 * recordSlack);
+    if (record.size() + recordSlack < judgedBytes)
+        return {};
+    const char* const text = record.data();
+    const std::uint64_t inRecord = record.size() >= judgedBytes
+        ? ~std::uint64_t { 0 }
+        : (std::uint64_t { 1 } << record.size()) - 1;
+    const std::uint64_t commas = byteMask<','>(text) & inRecord;
+    const unsigned fields = countBits(commas);
+    // Five points or more in 64 bytes: fields of twelve characters or less on
+    // average, whatever integers come between them.
+    constexpr unsigned minJudgedPoints = 5;
+    const unsigned points = countBits(byteMask<'.'>(text) & inRecord);
+    if (points < minJudgedPoints || 2 * points < fields)
+        return {};
+    // Frames: white space or a plus sign after the comma of at least every
+    // other field. Tails: any byte but a digit, a point or a comma right after
+    // a digit or a point (an exponent, a closing quote, "%", " kg", white
+    // space after a number).
+    const std::uint64_t spaces = byteMask<' '>(text) | byteMask<'\t'>(text);
+    const std::uint64_t numbers = digitMask(text) | byteMask<'.'>(text);
+    return {
+        .shortDecimals = true,
+        .framed = 2 * countBits(commas & ((spaces | byteMask<'+'>(text)) >> 1)) >= fields,
+        .tailed = (inRecord & ~numbers & ~commas & (numbers << 1)) != 0,
+    };
+}
+
+} // namespace
+
+RecordShape judgeRecord(std::string_view record) { return judgeRecordHere(record); }
+
+void codeLine(std::string_view record, LineCursor& out)
+{
+    // (A record too short to judge leaves before the judge's registers are
+    // saved: on short records that is most of the judge's cost.)
+    if (record.size() + recordSlack < judgedBytes) {
+        recordLine<encodeField, endCodeRecord>(record, out);
+        return;
+    }
+    const RecordShape shape = judgeRecordHere(record);
+    if (!shape.shortDecimals)
+        recordLine<encodeField, endCodeRecord>(record, out);
+    else if (!shape.framed && !shape.tailed)
+        recordLine<encodeFieldNumbersFirst<false, false>, endCodeRecord>(record, out);
+    else if (!shape.tailed)
+        recordLine<encodeFieldNumbersFirst<true, false>, endCodeRecord>(record, out);
+    else if (!shape.framed)
+        recordLine<encodeFieldNumbersFirst<false, true>, endCodeRecord>(record, out);
+    else
+        recordLine<encodeFieldNumbersFirst<true, true>, endCodeRecord>(record, out);
+}

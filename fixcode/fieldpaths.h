@@ -1,0 +1,102 @@
+#pragma once
+
+// The paths of a field, as the record operations (codeline.cpp) compile them
+// in: each takes a class of fields by a rule, reads them with one reader and
+// writes the code with the one writer. The entry points of the same names,
+// without "Here", are in fieldpaths.cpp, for the tests.
+
+#include <cstdint>
+#include <string_view>
+
+#include "fixcode/codewriter.h"
+#include "fixcode/frame.h"
+#include "fixcode/numberreader.h"
+#include "fixcode/reading.h"
+#include "fixcode/shortreader.h"
+#include "recordloop/words.h"
+
+namespace fieldpaths {
+
+// encodeDigits, given the digits among the field's first bytes (bit i for
+// byte i): fields of up to four plain digits, such as pixel values, the
+// commonest by far, are their own text, and an empty field, frequent for
+// missing values, is all zeros. Taken when the field ends before the first
+// byte that is not a digit and before byte 4: one test for both, since mixed
+// data would mispredict either of them.
+[[gnu::always_inline]] inline bool encodeDigitsHere(
+    std::string_view field, std::uint32_t digits, char* code)
+{
+    const std::size_t size = field.size();
+    if (size > lowestBit(~digits | std::uint32_t { 1 } << codewriter::integerCodeWidth))
+        return false;
+    codewriter::putTextCode(codewriter::textCode(field.data(), size), code);
+    return true;
+}
+
+// encodeOwnText, given whether the field has a point: a field without one is
+// its own text (integers, NA, words, dates, times, TRUE, "New York", 12%),
+// and its sign digit is 1 only after a minus sign that strtod reads, before a
+// number that is not zero or before an infinity. Taken where that minus sign
+// is missing, or where no digit follows it ("-", "-nan", "-inf"); the readers
+// tell a number's value.
+[[gnu::always_inline]] inline bool encodeOwnTextHere(
+    std::string_view field, bool pointed, char* code)
+{
+    using numberscan::classOf;
+    if (pointed)
+        return false;
+    const char* const text = field.data();
+    // (Only a field that starts with white space or a sign may have a
+    // minus sign that strtod reads.)
+    bool infinity = false;
+    if ((classOf(text[0]) & (numberscan::whiteSpace | numberscan::signByte)) != 0) [[unlikely]] {
+        // (A minus sign before a digit is the commonest: a number.)
+        if (text[0] == '-' && numberscan::isDigit(text[1]))
+            return false;
+        const numberscan::Frame frame = numberscan::frameOf(text);
+        const char* const body = text + frame.body;
+        if (frame.minus != 0) {
+            if (numberscan::isDigit(body[0]))
+                return false;
+            infinity
+                = (body[0] | 0x20) == 'i' && (body[1] | 0x20) == 'n' && (body[2] | 0x20) == 'f';
+        }
+    }
+    codewriter::putTextCode(codewriter::ownTextCode(field), code);
+    code[0] = static_cast<char>('0' + unsigned { infinity });
+    return true;
+}
+
+// encodeShortNumber, given the scan of the field where the caller has one
+// (see readShortNumber), for the frames and tails given.
+template <numberscan::Frames frames = numberscan::Frames::any,
+    numberscan::Tails tails = numberscan::Tails::stop>
+[[gnu::always_inline]] inline bool encodeShortNumberHere(std::string_view field,
+    const numberscan::ShortScan* scan, char* code, const numberscan::Frame* frame = nullptr)
+{
+    using numberscan::Frames;
+    using numberscan::Tails;
+    numberscan::NumberReading reading;
+    if (!numberscan::readShortNumber<numberscan::ShortFastest, frames, tails>(
+            field, scan, reading, frame))
+        return false;
+    // (Then a number without a point is its body, of four bytes at most.)
+    constexpr bool ownTextShort = frames == Frames::minus && tails == Tails::bare;
+    codewriter::putCode<ownTextShort ? codewriter::OwnText::short4 : codewriter::OwnText::any>(
+        field, reading, code);
+    return true;
+}
+
+// encodeNumber, given the classes of the field's bytes, for the frames given.
+template <numberscan::Frames frames = numberscan::Frames::any>
+[[gnu::always_inline]] inline bool encodeNumberHere(std::string_view field,
+    const numberscan::ByteClasses& classes, char* code, const numberscan::Frame* frame = nullptr)
+{
+    numberscan::NumberReading reading;
+    if (!numberscan::readNumber<numberscan::RunsFastest, frames>(field, classes, reading, frame))
+        return false;
+    codewriter::putCode(field, reading, code);
+    return true;
+}
+
+} // namespace fieldpaths
