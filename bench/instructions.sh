@@ -9,7 +9,10 @@
 # beside the floor built for its processor.
 #
 #   bench/instructions.sh                 x86-64, aarch64 and armhf side by side
-#                                         (build/bench and two cross builds, built first)
+#                                         (build/bench and two cross builds, built
+#                                         first), also written to bench/counts.txt
+#                                         (bench/counts-shapes.txt with --shapes),
+#                                         which the documents' tables come from
 #   bench/instructions.sh build-dir ...   a column for each build given (of other
 #                                         versions, say)
 #   bench/instructions.sh --shapes ...    the same for files of one shape of
@@ -30,7 +33,9 @@ if [ "${1:-}" = --shapes ]; then
 fi
 builds=()
 for build in "$@"; do builds+=("$(cd "$build" && pwd)"); done
+record=/dev/null
 if [ ${#builds[@]} -eq 0 ]; then
+  record=$root/bench/counts$($shapes && echo -shapes).txt
   cmake -S "$root" -B "$root/build/bench" -DCMAKE_BUILD_TYPE=Release -DBINCONV_BENCH=ON \
     -DBINCONV_TESTS=OFF >/dev/null
   cmake --build "$root/build/bench" -j 4 >/dev/null
@@ -173,6 +178,7 @@ else
     rcsv:3000 gcrlf:3000 spaced:5000 table:3000 counters:3000 numpynan:3000)
 fi
 
+{
 printf '%-11s %-8s %8s' "$($shapes && echo shape || echo "data set")" program fields
 for i in "${!builds[@]}"; do
   name=$(basename "${builds[$i]}")
@@ -212,3 +218,5 @@ for input in "${inputs[@]}"; do
     echo
   done
 done
+} | tee "$work/table.txt"
+[ "$record" = /dev/null ] || cp "$work/table.txt" "$record"

@@ -8,7 +8,9 @@
 # BENCH_DIR: where the data sets go (default: a new temporary directory, removed
 # afterwards); BEFORE: the build directory of an earlier version, whose
 # programs are then timed in the same runs, for a side-by-side comparison.
-# The floor is bench/floor.c, built here.
+# The floor is bench/floor.c, built here. A run of every set without BEFORE
+# also writes its table to bench/speed.txt, which the documents' tables come
+# from (bench/tables.py); bench/peers.sh times what one would write instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/bench
@@ -34,6 +36,13 @@ fi
 if [ "${1:-}" = memory ]; then
   # 600,000 pixel rows: about 1.1 GB of input.
   "$build/bench/runbench" "${args[@]}" --dir "$dir/memory" --sets pixels --rows 600000 --runs 1
-else
+elif [ -n "${BEFORE:-}" ]; then
   "$build/bench/runbench" "${args[@]}" --dir "$dir" --runs "${1:-11}"
+else
+  {
+    echo "# bench/run.sh: ${1:-11} runs a cell, medians, on $(nproc) cores of"
+    echo "# $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
+    "$build/bench/runbench" "${args[@]}" --dir "$dir" --runs "${1:-11}"
+  } | tee "$dir/speed.txt"
+  cp "$dir/speed.txt" "$root/bench/speed.txt"
 fi

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "fixcode/reading.h"
-#include "recordloop/recordloop.h"
+#include "recordloop/operations.h"
 
 namespace codewriter {
 

@@ -4,8 +4,8 @@
 // after its frame (frame.h), as far as strtod and atoi read it, over a
 // classification of the field's bytes into digits, zeros, points and
 // exponents, without a library call: -9.071283832200887218e+02, "$12.50",
-// " 1.2345e-100 ". Two kernels come in several forms, chosen by one line
-// each: classifyField (classify16BySse2, classify16ByNeon,
+// " 1.2345e-100 ". Two kernels come in several forms, the build's picked
+// by a short #if: classifyField (classify16BySse2, classify16ByNeon,
 // classifyFieldByWords) and RunsFastest (RunsBySse2, RunsByWords: on 64-bit
 // ARM the plain form takes as few instructions as a NEON one would); the
 // plain forms are compiled beside the others, and the tests hold each to the
@@ -18,7 +18,7 @@
 
 #include "fixcode/frame.h"
 #include "fixcode/reading.h"
-#include "recordloop/recordloop.h"
+#include "recordloop/operations.h"
 #include "recordloop/vectors.h"
 #include "recordloop/words.h"
 

@@ -3,8 +3,8 @@
 // The short reader, readShortNumber: the number in a field of up to twelve
 // bytes, after its frame (frame.h), as far as strtod and atoi read it. One
 // kernel, the form (the scan of a field's bytes and the values of its parts),
-// comes as ShortBySse2, ShortByNeon and ShortByWords, chosen by one line
-// (ShortFastest); the plain form is compiled beside the others, and the tests
+// comes as ShortBySse2, ShortByNeon and ShortByWords, of which ShortFastest
+// names the build's; the plain form is compiled beside the others, and the tests
 // hold each to the rest.
 
 #include <algorithm>

@@ -1,19 +1,24 @@
 #include "flagrow/2bin.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 namespace {
 
-// A whole row of zero flags; a record's padding is the tail of it.
-const std::string zeroRow = [] {
-    std::string row;
-    for (unsigned flag = 1; flag < flagRowLength; ++flag)
-        row += "0,";
-    return row + "0";
+// A whole row of zero flags; a record's padding is the tail of it. (Built by
+// the compiler: nothing of this code may run before main, where 32-bit ARM
+// chooses between its copies, plain and for NEON.)
+inline constexpr std::array<char, 2 * flagRowLength - 1> zeroRow = [] {
+    std::array<char, 2 * flagRowLength - 1> row {};
+    for (std::size_t flag = 0; flag < flagRowLength; ++flag) {
+        row[2 * flag] = '0';
+        if (flag + 1 < flagRowLength)
+            row[2 * flag + 1] = ',';
+    }
+    return row;
 }();
 
 } // namespace

@@ -1,16 +1,7 @@
-// flagrow's code a second time, for NEON, on 32-bit ARM, as
-// fixcode/dec2bin_neon.cpp makes fixcode's (which says why so).
+// flagrow's code a second time, for NEON, on 32-bit ARM, by the rules of
+// recordloop/neonchoice.h, as fixcode/dec2bin_neon.cpp makes fixcode's.
 
-#include <algorithm>
-#include <bit>
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-#include <string>
-#include <string_view>
-#include <type_traits>
-
-#include <arm_neon.h>
+#include "recordloop/neoncopy.h"
 
 #define BINCONV_NEON_TARGET 1
 #pragma GCC push_options

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "recordloop/recordloop.h"
+#include "recordloop/operations.h"
 #include "recordloop/vectors.h"
 #include "recordloop/words.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Which vector instructions a build uses, decided here once for every kernel:
+// Which vector set a build uses, decided here once for every kernel:
 //
 //   BINCONV_SSE2  SSE2, which every x86-64 processor has;
 //   BINCONV_NEON  Advanced SIMD (NEON), which every 64-bit ARM processor has
@@ -12,8 +12,11 @@
 // Elsewhere (32-bit ARM's plain code; 32-bit x86 without SSE2; s390x; any
 // other processor) neither is set, and every kernel runs its plain form. A
 // kernel has a form for each set where one pays, named after it
-// (classify16BySse2, classify16ByNeon, classify16ByWords), and chooses among
-// them by one line on these names. What runs where:
+// (classify16BySse2, classify16ByNeon, classify16ByWords), and a short #if on
+// these two names picks one (ShortFastest, RunsFastest, classifyField,
+// byteMask). Other macros that the code tests choose single instructions, not
+// sets: lzcnt for highestBit (fixcode/reading.h), and the NEON helpers' forms
+// for AArch64 below. What runs where:
 //
 //   kernel (file)                    x86-64  aarch64  armhf with  armhf without,
 //                                                     NEON        i686, s390x
@@ -25,8 +28,8 @@
 // (RunsFastest has no NEON form: on 64-bit ARM the plain one takes as few
 // instructions. The general reader, anyreader.h, is plain on every target;
 // without a vector set it takes the fields longer than twelve bytes at once,
-// in place of classifyField and the number reader, and classifyFieldByWords
-// serves only the shorter fields that need it: see encodeFieldIn.)
+// in place of classifyField and the number reader, whose plain form
+// (classifyFieldByWords) only the tests run, against the others.)
 
 #include <cstdint>
 

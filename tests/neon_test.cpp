@@ -6,26 +6,14 @@
 // themselves plain; those of the NEON forms are skipped where the processor
 // has no NEON.
 
-#include <algorithm>
-#include <array>
-#include <bit>
-#include <climits>
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <limits>
 #include <random>
-#include <string>
-#include <string_view>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
-#include <arm_neon.h>
 #include <gtest/gtest.h>
+
+#include "recordloop/neoncopy.h"
 
 #include "recordloop/neonchoice.h"
 #include "support/fieldpath.h"
