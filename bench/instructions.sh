@@ -35,7 +35,7 @@ builds=()
 for build in "$@"; do builds+=("$(cd "$build" && pwd)"); done
 record=/dev/null
 if [ ${#builds[@]} -eq 0 ]; then
-  record=$root/bench/counts$($shapes && echo -shapes).txt
+  record=$root/bench/counts$($shapes && echo -shapes || true).txt
   cmake -S "$root" -B "$root/build/bench" -DCMAKE_BUILD_TYPE=Release -DBINCONV_BENCH=ON \
     -DBINCONV_TESTS=OFF >/dev/null
   cmake --build "$root/build/bench" -j 4 >/dev/null

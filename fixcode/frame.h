@@ -15,10 +15,11 @@
 // strtod and atoi do, whatever follows it (white space, a closing quote, a
 // carriage return, "%", " kg", "D+00"). What follows changes nothing in the
 // code but a field's own text, which the code writer takes from the field
-// itself. So " -3.5 " is read as the -3.5 after a space: its sign digit is 1
-// and, since the definition takes a negative field's first character for its
-// sign, its integer text keeps the minus ("-3"); "\"-3.5\"" reads no value,
-// and shows only the fraction 5.
+// itself, and the fraction where the field's first point comes after a body
+// without digits ("$12.50"). So " -3.5 " is read as the -3.5 after a space:
+// its sign digit is 1 and, since the definition takes a negative field's
+// first character for its sign, its integer text keeps the minus ("-3");
+// "\"-3.5\"" reads no value, and shows only the fraction 5.
 
 #include <array>
 #include <cstddef>

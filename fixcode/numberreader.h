@@ -24,9 +24,11 @@
 
 namespace numberscan {
 
-// The longest field readNumber reads; the record loop's slack keeps this many
-// bytes readable from the start of any field.
-inline constexpr std::size_t maxNumberSize = 32;
+// The longest field readNumber reads: 32 bytes, or one less where its masks,
+// machine words, have 32 bits (the field's end has a bit of its own); the
+// record loop's slack keeps this many bytes readable from the start of any
+// field.
+inline constexpr std::size_t maxNumberSize = wordSize >= 8 ? 32 : 31;
 static_assert(maxNumberSize <= recordSlack);
 
 // The classes of the 16 bytes at bytes, with plain integer arithmetic.
@@ -193,12 +195,13 @@ template <typename Runs = RunsFastest, Frames frames = Frames::any>
         [&](const Frame& frame, bool whole) __attribute__((always_inline)) {
             if (!whole && !frameIsAll<frames>(text, frame))
                 return false;
-            // (64 bits, so that a field of 32 bytes has a bit for its end.)
-            const auto bit = [](unsigned index) { return std::uint64_t { 1 } << index; };
+            // (Masks of a machine word: on a 32-bit processor each operation
+            // on 64 bits takes two instructions or more.)
+            const auto bit = [](unsigned index) { return Word { 1 } << index; };
             const auto from = [&](unsigned index) { return ~(bit(index) - 1); };
-            const std::uint64_t inField = bit(size) - 1;
-            const std::uint64_t digits = classes.digits & inField;
-            const std::uint64_t points = classes.points & inField;
+            const Word inField = bit(size) - 1;
+            const Word digits = classes.digits & inField;
+            const Word points = classes.points & inField;
 
             // The integer's digits from the body on; the field's first point, and the
             // fraction's digits after it, which the number holds where the point
@@ -206,18 +209,18 @@ template <typename Runs = RunsFastest, Frames frames = Frames::any>
             const unsigned body = frame.body;
             const unsigned integerEnd = lowestBit(~digits & from(body));
             const unsigned point = lowestBit(points | bit(size));
-            const unsigned fractionEnd = lowestBit(~digits & from(point + 1));
             const bool pointed = points != 0;
+            // (Without a point, the fraction is empty, at the field's end.)
+            const unsigned fractionEnd = pointed ? lowestBit(~digits & from(point + 1)) : point;
             const bool inNumber = pointed && point == integerEnd;
             const unsigned end = inNumber ? fractionEnd : integerEnd;
             // Where each part's first digit that is not zero is: at its end when
             // there is none.
-            const std::uint64_t nonZero = digits & ~std::uint64_t { classes.zeros };
+            const Word nonZero = digits & ~Word { classes.zeros };
             const unsigned integerFirst = lowestBit((nonZero & from(body)) | bit(integerEnd));
             const unsigned fractionFirst
-                = lowestBit((nonZero & from(point + 1)) | bit(fractionEnd));
+                = pointed ? lowestBit((nonZero & from(point + 1)) | bit(fractionEnd)) : point;
             // After a point without digits, atoi skips white space and reads a sign.
-            // (Without a point, the fraction's end is after the field's.)
             if (fractionEnd == point + 1 && pointed && point + 1 < size
                 && (classOf(text[point + 1]) & (whiteSpace | signByte)) != 0)
                 return false;
