@@ -230,7 +230,9 @@ template <typename Runs = RunsFastest, Frames frames = Frames::any>
             // it below the smallest double, where it becomes zero; or before an
             // infinity.
             bool nonZeroValue
-                = integerFirst != integerEnd || (inNumber && fractionFirst != fractionEnd);
+                = (unsigned { integerFirst != integerEnd }
+                      | (unsigned { inNumber } & unsigned { fractionFirst != fractionEnd }))
+                != 0;
             bool roundedToZero = false;
             if (frame.minus != 0) {
                 if (!nonZeroValue && integerEnd == body + 1 && (text[integerEnd] | 0x20) == 'x')
