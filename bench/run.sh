@@ -2,7 +2,8 @@
 # Times fixcode and flagrow on generated data sets beside the syscall floor and
 # prints a table of medians. Not a test: the figures depend on the machine.
 #
-#   bench/run.sh [runs]     every data set, each program run `runs` times (11)
+#   bench/run.sh [runs]     every data set, each program run `runs` times (11),
+#                           then the peers (bench/peers.sh, 3 runs a cell)
 #   bench/run.sh memory     peak memory of both programs on a 1 GB input
 #
 # BENCH_DIR: where the data sets go (default: a new temporary directory, removed
@@ -10,7 +11,9 @@
 # programs are then timed in the same runs, for a side-by-side comparison.
 # The floor is bench/floor.c, built here. A run of every set without BEFORE
 # also writes its table to bench/speed.txt, which the documents' tables come
-# from (bench/tables.py); bench/peers.sh times what one would write instead.
+# from (bench/tables.py), and then times what one would write instead: awk,
+# Python and iostreams peers and split parts on more cores (bench/peers.sh,
+# which writes bench/peers.txt).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/bench
@@ -45,4 +48,5 @@ else
     "$build/bench/runbench" "${args[@]}" --dir "$dir" --runs "${1:-11}"
   } | tee "$dir/speed.txt"
   cp "$dir/speed.txt" "$root/bench/speed.txt"
+  BENCH_DIR=$dir "$root/bench/peers.sh"
 fi
