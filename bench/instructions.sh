@@ -170,6 +170,7 @@ if $shapes; then
     "hex|shape:0x1a2b"
     "empty|shape:"
     "framed|framed"
+    "padded|shape:    1.2345|   -0.5000|   12.0000|  -12.5000"
     "mixed|shape:123.45| 123.45|123.45 |"$'\t'"123.45|+123.45|\"123.45\"|12345|1767139200|NA|nan|NaN|-nan|inf|-inf|Inf|null|None|N/A|?|-|TRUE|FALSE|red|2026-05-17|12:30:00|-1.234e+05|0x1a2b|"
   )
   rows=2000

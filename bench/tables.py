@@ -49,6 +49,7 @@ SHAPE_TEXT = {
     "words": "`red`, `green`, `blue`", "date": "`2026-05-17`", "time": "`12:30:00`",
     "exponent": "`-1.234e+05`", "hex": "`0x1a2b`", "empty": "empty",
     "framed": "random frames around random bodies (`gendata framed`)",
+    "padded": "fixed-width columns (`    1.2345`, `  -12.5000`)",
     "mixed": "all of the named ones at random",
 }
 

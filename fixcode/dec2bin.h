@@ -29,14 +29,15 @@
 //                      of the double range decides the sign.
 //
 // What the operations compile in takes the commonest frames only (a minus
-// sign; a byte of white space and a sign) and no tail, unless the judge saw
-// tails; the rest goes out of line (encodeOtherField), to the same readers
-// with any frame. A reader declines only what a later one must tell: a
-// hexadecimal number or a long exponent after a minus sign, a sign after the
-// point. Without a vector set, longer fields go to the general reader at
-// once. The kernels come in SSE2, NEON and plain forms (recordloop/vectors.h
-// has the table); on 32-bit ARM this code is compiled twice, plain and for
-// NEON, and a run takes one copy (recordloop/neonchoice.h).
+// sign; white space and a sign, where the judge saw frames) and no tail,
+// unless the judge saw tails; the rest goes out of line (encodeOtherField),
+// to the same readers with any frame. A reader declines only what a later
+// one must tell: a hexadecimal number or an exponent that may reach zero
+// after a minus sign, a sign after the point. Without a vector set, longer
+// fields go to the general reader at once. The kernels come in SSE2, NEON
+// and plain forms (recordloop/vectors.h has the table); on 32-bit ARM this
+// code is compiled twice, plain and for NEON, and a run takes one copy
+// (recordloop/neonchoice.h).
 
 #include <string>
 #include <string_view>

@@ -101,10 +101,11 @@ inline Frame frameOf(const char* text)
 }
 
 // Which frames a reader takes, so that the code compiled into the record scan
-// stays small and the others are read out of line: a minus sign at most; a
-// byte of white space at most and then a sign at most (simple), in records
-// of mostly such frames (spaced: found at once) or of a few (simple: a minus
-// sign tested first); or any.
+// stays small and the others are read out of line: a minus sign at most;
+// white space and then a sign at most, in records of mostly such frames
+// (spaced: found at once, white space of any length); a byte of white space
+// at most and then a sign at most, in records of a few (simple: a minus sign
+// tested first); or any.
 enum class Frames { minus, simple, spaced, any };
 
 // read(frame, whole) for the field's frame, by the rule for the frames a
@@ -121,10 +122,20 @@ template <Frames frames, typename Read>
 {
     const unsigned minus = unsigned { text[0] == '-' };
     constexpr unsigned startsFrame = whiteSpace | signByte | quoteByte;
+    // (Records of mostly framed fields take any white space, as fixed-width
+    // columns have it; in the others a loop here costs more than it saves:
+    // numpy's numbers took 5 instructions more.)
     const auto spacedFrame = [&] {
-        const unsigned spaced = classOf(text[0]) & whiteSpace;
-        const unsigned body = spaced + ((classOf(text[spaced]) & signByte) >> 1);
-        return Frame { .body = body, .minus = unsigned { text[spaced] == '-' }, .spaced = spaced };
+        unsigned at = classOf(text[0]) & whiteSpace;
+        if constexpr (frames == Frames::spaced) {
+            if ((classOf(text[at]) & whiteSpace) != 0) [[unlikely]]
+                while (isCSpace(text[at]))
+                    ++at;
+        }
+        const unsigned body = at + ((classOf(text[at]) & signByte) >> 1);
+        return Frame {
+            .body = body, .minus = unsigned { text[at] == '-' }, .spaced = unsigned { at != 0 }
+        };
     };
     if constexpr (frames == Frames::minus) {
         return read(Frame { .body = minus, .minus = minus }, false);
@@ -140,8 +151,8 @@ template <Frames frames, typename Read>
 }
 
 // Whether readInFrame's frame is the field's whole frame: a minus sign at
-// most is, unless white space or a plus sign comes first; a byte of white
-// space at most and a sign are, unless more white space follows. (Any other
+// most is, unless white space or a plus sign comes first; white space and a
+// sign are, unless more white space follows. (Any other
 // byte after them starts no number, for strtod either: "- 1", "+-1",
 // "\"-1\"".)
 template <Frames frames>

@@ -371,8 +371,8 @@ enum class Tails { stop, bare };
 // readNumber does; returns false, having read nothing, for a field whose
 // first point lies elsewhere ("$12.50"), whose parts are longer, or whose
 // sign or fraction only the other readers can tell: a minus sign before a
-// hexadecimal number or an exponent of three digits or more, or a sign or
-// white space after the point; and for the frames and tails it does not
+// hexadecimal number or an exponent below -299, or a sign or white space
+// after the point; and for the frames and tails it does not
 // take (Frames::minus and Tails::bare: then too for a number without a point
 // of more than maxShortTextSize bytes, so that its own text is its body).
 // Form is one of the forms above, and fieldScan its scan of the field, if the
@@ -452,9 +452,11 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                     } else {
                         // A point after the digits is not the number's ("12 .5"); a
                         // point without digits after it has atoi skip white space
-                        // and read a sign; and after a minus sign, an exponent of
-                        // three digits or more may take the number to zero, and a
-                        // zero may start a hexadecimal number ("-0x1a").
+                        // and read a sign; and after a minus sign, a zero may start
+                        // a hexadecimal number ("-0x1a"), and an exponent may take
+                        // the number to zero: a short number's leading digit is worth
+                        // 10^-11 to 10^11, so only one below -299 can ("-1.5e-100"
+                        // is read, "-1.5e-300" and "-1.5e-0100" are not).
                         if (points != 0
                             && (point >= end
                                 || (end == point + 1
@@ -462,10 +464,12 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                             return false;
                         if (frame.minus != 0) {
                             // (Bit i of longRuns is set where three digits start at
-                            // byte i: one at the exponent's first byte, or at its
-                            // second after a sign or another digit.)
+                            // byte i: the exponent's has three digits or more where
+                            // it is set at byte 2 of "e-", four or more where at 3.)
                             const std::uint32_t longRuns = digits & (digits >> 1) & (digits >> 2);
-                            if ((after[0] | 0x20) == 'e' && (longRuns >> (end + 1) & 3) != 0)
+                            if ((after[0] | 0x20) == 'e' && after[1] == '-'
+                                && (longRuns >> (end + 2) & 1) != 0
+                                && (after[2] > '2' || (longRuns >> (end + 3) & 1) != 0))
                                 return false;
                             if (end == 1 && text[0] == '0' && (after[0] | 0x20) == 'x')
                                 return false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <climits>
@@ -425,24 +426,31 @@ TEST(Frame, ChangesTheCodeAsTheDefinitionReadsIt)
     });
 }
 
-// Where the frame and strtod's rules meet, through every path.
+// Where the frame and strtod's rules meet, through every path and every
+// field operation.
 TEST(Frame, MeetsStrtodsRules)
 {
     using namespace std::string_literals;
     std::vector<std::string> fields;
-    // Every white-space byte before and after a sign, and after a quote.
+    // Every white-space byte before and after a sign, and after a quote, one
+    // or several of it.
     for (const char space : " \t\v\f\r"s)
-        for (const std::string& shape : { "S-1.5"s, "-S1.5"s, "S+1.5"s, "\"S-1.5\""s, "S\"-1.5\"S"s,
-                 "-\"S1.5\""s, "SS-7"s, "-S7"s })
-            fields.push_back(std::string(shape).replace(shape.find('S'), 1, 1, space));
+        for (std::string shape : { "S-1.5"s, "-S1.5"s, "S+1.5"s, "\"S-1.5\""s, "S\"-1.5\"S"s,
+                 "-\"S1.5\""s, "SS-7"s, "-S7"s, "SSS-12.5SS"s, "SS+1.5e-05S"s, "SS-S1.5"s }) {
+            std::replace(shape.begin(), shape.end(), 'S', space);
+            fields.push_back(shape);
+        }
     for (const char* field : { "\"-1.5\"", "\"+1.5\"", "\" 1.5\"", "\" -1.5 \"", "-\"1.5\"", "+-1",
              "-+1", "- 1", "-.5", "5.", "-5.", ".e5", "-.e5", "1e", "1e+", "-1e", "-1e+", "1.5D+00",
              "-1.5D+00", "12%", "-12%", "$12.50", "-$12.50", "12.5 kg", "-12.5x", "-1e-400",
              "-1e400", "-1.5e-400", " -1.5e-400", "\"-1.5\"\r", "1.5\"\r", "\"7\"\r", "5. 3",
-             "5.-3", "5. -3", "-5.+3", "\"\"1.5", "-0x1a", " -0x1.8", "-inf.5", "-\"inf\"" })
+             "5.-3", "5. -3", "-5.+3", "\"\"1.5", "-0x1a", " -0x1.8", "-inf.5", "-\"inf\"",
+             "-1.5E-100", "-1.5e-299", "-1.5e-300", "-1e-0100", "-1e+400", " -2e-299", "-.5e-299" })
         fields.emplace_back(field);
-    for (const std::string& field : fields)
+    for (const std::string& field : fields) {
         expectEveryPathAgrees(field);
+        EXPECT_EQ(codeOf(field), fieldCode(field)) << '"' << field << '"';
+    }
 }
 
 // How many times the general reader asked strtod.
