@@ -171,10 +171,10 @@ using RunsFastest = RunsByWords;
 // Reads the number of a field of at most maxNumberSize bytes after its
 // frame, as far as strtod and atoi read it: digits, a point and digits, an
 // exponent ("e" or "E", an optional sign and digits). Fills reading; returns
-// false, having read nothing, for the fields whose sign or
-// fraction only the general reader can tell: a minus sign before a
-// hexadecimal number, an exponent of more than four digits, or a number on the
-// very edge of underflowing to zero; a sign or white space after the point;
+// false, having read nothing, for the fields whose sign or fraction only the
+// general reader can tell: a minus sign before a hexadecimal number, an
+// exponent below zero of more than four digits, or a number on the very edge
+// of underflowing to zero; a sign or white space after the point;
 // and a field whose frame is not one of the frames given (with Frames::any,
 // frameFound is the field's frame where the caller has found it).
 //
@@ -240,12 +240,11 @@ template <typename Runs = RunsFastest, Frames frames = Frames::any>
                 if (end == body) {
                     nonZeroValue = (text[body] | 0x20) == 'i' && (text[body + 1] | 0x20) == 'n'
                         && (text[body + 2] | 0x20) == 'f';
-                } else if (nonZeroValue && (text[end] | 0x20) == 'e') {
-                    // A sign, then digits; only three or four of them can take the
-                    // value near zero, since the mantissa's digits move it by at most
-                    // 10^32.
-                    const unsigned digitsBegin
-                        = end + 1 + unsigned { (classOf(text[end + 1]) & signByte) != 0 };
+                } else if (nonZeroValue && (text[end] | 0x20) == 'e' && text[end + 1] == '-') {
+                    // Then digits; only three or four of them can take the value near
+                    // zero, since the mantissa's digits move it by at most 10^32 (and
+                    // no exponent above zero can).
+                    const unsigned digitsBegin = end + 2;
                     const unsigned exponentEnd = lowestBit(~digits & from(digitsBegin));
                     if (exponentEnd - digitsBegin > 4)
                         return false;
@@ -256,8 +255,7 @@ template <typename Runs = RunsFastest, Frames frames = Frames::any>
                         const int leading = integerFirst != integerEnd
                             ? static_cast<int>(integerEnd - integerFirst) - 1
                             : -static_cast<int>(fractionFirst - point);
-                        const Rounding rounding = roundingOfDecimal(
-                            leading + (text[end + 1] == '-' ? -magnitude : magnitude));
+                        const Rounding rounding = roundingOfDecimal(leading - magnitude);
                         if (rounding == Rounding::undecided)
                             return false;
                         roundedToZero = rounding == Rounding::zero;

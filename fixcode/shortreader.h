@@ -464,8 +464,8 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                             return false;
                         if (frame.minus != 0) {
                             // (Bit i of longRuns is set where three digits start at
-                            // byte i: the exponent's has three digits or more where
-                            // it is set at byte 2 of "e-", four or more where at 3.)
+                            // byte i: the exponent has three digits or more where it
+                            // is set at byte 2 of "e-", four or more where at 3.)
                             const std::uint32_t longRuns = digits & (digits >> 1) & (digits >> 2);
                             if ((after[0] | 0x20) == 'e' && after[1] == '-'
                                 && (longRuns >> (end + 2) & 1) != 0

@@ -297,8 +297,9 @@ using testsupport::NumberReader;
 // Every path through every form writes the definition's code for a field it
 // takes; encodeDigits takes exactly the fields of up to four digits,
 // encodeShortNumber exactly those its reader reads, and encodeAnyField every
-// field; the forms of each reader read alike, and the readers too where
-// they read the same field.
+// field; the forms of each reader read alike, the number reader reads alike
+// what the short one takes, and the general reader what the number reader
+// takes.
 void expectEveryPathAgrees(const std::string& field)
 {
     SCOPED_TRACE('"' + field + '"');
@@ -312,8 +313,8 @@ void expectEveryPathAgrees(const std::string& field)
     };
     const auto shortReading = agreed(testsupport::shortReaders);
     const auto numberReading = agreed(testsupport::numberReaders);
-    if (shortReading && numberReading) {
-        EXPECT_EQ(*shortReading, *numberReading) << "the short and the number reader";
+    if (shortReading) {
+        EXPECT_EQ(shortReading, numberReading) << "the short and the number reader";
     }
     if (numberReading) {
         EXPECT_EQ(readingOf(testsupport::anyReader, field), *numberReading)
@@ -445,7 +446,8 @@ TEST(Frame, MeetsStrtodsRules)
              "-1.5D+00", "12%", "-12%", "$12.50", "-$12.50", "12.5 kg", "-12.5x", "-1e-400",
              "-1e400", "-1.5e-400", " -1.5e-400", "\"-1.5\"\r", "1.5\"\r", "\"7\"\r", "5. 3",
              "5.-3", "5. -3", "-5.+3", "\"\"1.5", "-0x1a", " -0x1.8", "-inf.5", "-\"inf\"",
-             "-1.5E-100", "-1.5e-299", "-1.5e-300", "-1e-0100", "-1e+400", " -2e-299", "-.5e-299" })
+             "-1.5E-100", "-1.5e-299", "-1.5e-300", "-1e-0100", "-1e+400", " -2e-299", "-.5e-299",
+             "-2e+299", "-444e22442e2", "-1e12345" })
         fields.emplace_back(field);
     for (const std::string& field : fields) {
         expectEveryPathAgrees(field);
