@@ -5,7 +5,7 @@
 // classification of the field's bytes into digits, zeros, points and
 // exponents, without a library call: -9.071283832200887218e+02, "$12.50",
 // " 1.2345e-100 ". Two kernels come in several forms, the build's picked
-// by a short #if: classifyField (classify16BySse2, classify16ByNeon,
+// by a short #if: classifyField (classify16BySse2, classifyFieldByNeon,
 // classifyFieldByWords) and RunsFastest (RunsBySse2, RunsByWords: on 64-bit
 // ARM the plain form takes as few instructions as a NEON one would); the
 // plain forms are compiled beside the others, and the tests hold each to the
@@ -69,6 +69,41 @@ inline ByteClasses classify16ByNeon(const char* bytes)
     };
     return { .digits = mask(0), .zeros = mask(1), .points = mask(2), .exponents = mask(3) };
 }
+
+// The classes of the 32 bytes at bytes: the eight comparisons gathered by
+// bitsOfFour's additions of neighbouring lanes, but each class's two halves
+// first, so that one register ends with the four masks of 32 bits each. (Two
+// calls of classify16ByNeon and the merge of their masks took about 16
+// instructions more on aarch64 on a number of numpy's.)
+//
+//   pairs of each class's halves  digits: low 8 sums, high 8 (and so the rest)
+//   fours of two classes          digits low 4, high 4, zeros low 4, high 4
+//   eights of all four            digits low 2, high 2, zeros ..., exponents
+//
+// so that lane i of 32 bits holds class i's mask, bytes 0 to 15 in its low half.
+inline ByteClasses classify32ByNeon(const char* bytes)
+{
+    const uint8x16_t low = vld1q_u8(reinterpret_cast<const std::uint8_t*>(bytes));
+    const uint8x16_t high = vld1q_u8(reinterpret_cast<const std::uint8_t*>(bytes) + 16);
+    const auto digits
+        = [](uint8x16_t text) { return vcleq_u8(vsubq_u8(text, vdupq_n_u8('0')), vdupq_n_u8(9)); };
+    const auto equal
+        = [](uint8x16_t text, std::uint8_t byte) { return vceqq_u8(text, vdupq_n_u8(byte)); };
+    const auto exponents
+        = [&](uint8x16_t text) { return equal(vorrq_u8(text, vdupq_n_u8(0x20)), 'e'); };
+    const auto halves = [](uint8x16_t lowSet, uint8x16_t highSet) {
+        return neon::pairSums(placeBits(lowSet), placeBits(highSet));
+    };
+    const uint8x16_t fours = neon::pairSums(
+        halves(digits(low), digits(high)), halves(equal(low, '0'), equal(high, '0')));
+    const uint8x16_t lastFours = neon::pairSums(
+        halves(equal(low, '.'), equal(high, '.')), halves(exponents(low), exponents(high)));
+    const uint32x4_t masks = vreinterpretq_u32_u8(neon::pairSums(fours, lastFours));
+    return { .digits = vgetq_lane_u32(masks, 0),
+        .zeros = vgetq_lane_u32(masks, 1),
+        .points = vgetq_lane_u32(masks, 2),
+        .exponents = vgetq_lane_u32(masks, 3) };
+}
 #endif
 
 // The classes of a field of size bytes, of its first maxNumberSize at most
@@ -96,13 +131,21 @@ inline ByteClasses classifyFieldByWords(const char* bytes, std::size_t size)
     return classifyWords(bytes, std::min(size, maxNumberSize));
 }
 
+#if defined(BINCONV_NEON)
+// The classes of a field through NEON: a longer one's 32 bytes at once.
+inline ByteClasses classifyFieldByNeon(const char* bytes, std::size_t size)
+{
+    return size > 16 ? classify32ByNeon(bytes) : classify16ByNeon(bytes);
+}
+#endif
+
 // The classes of a field, in the fastest form the processor has.
 inline ByteClasses classifyField(const char* bytes, std::size_t size)
 {
 #if defined(BINCONV_SSE2)
     return classifyFieldBy<classify16BySse2>(bytes, size);
 #elif defined(BINCONV_NEON)
-    return classifyFieldBy<classify16ByNeon>(bytes, size);
+    return classifyFieldByNeon(bytes, size);
 #else
     return classifyFieldByWords(bytes, size);
 #endif
@@ -173,7 +216,7 @@ using RunsFastest = RunsByWords;
 // exponent ("e" or "E", an optional sign and digits). Fills reading; returns
 // false, having read nothing, for the fields whose sign or fraction only the
 // general reader can tell: a minus sign before a hexadecimal number, an
-// exponent below zero of more than four digits, or a number on the very edge
+// exponent of more than four digits, or a number on the very edge
 // of underflowing to zero; a sign or white space after the point;
 // and a field whose frame is not one of the frames given (with Frames::any,
 // frameFound is the field's frame where the caller has found it).
@@ -240,11 +283,12 @@ template <typename Runs = RunsFastest, Frames frames = Frames::any>
                 if (end == body) {
                     nonZeroValue = (text[body] | 0x20) == 'i' && (text[body + 1] | 0x20) == 'n'
                         && (text[body + 2] | 0x20) == 'f';
-                } else if (nonZeroValue && (text[end] | 0x20) == 'e' && text[end + 1] == '-') {
-                    // Then digits; only three or four of them can take the value near
-                    // zero, since the mantissa's digits move it by at most 10^32 (and
-                    // no exponent above zero can).
-                    const unsigned digitsBegin = end + 2;
+                } else if (nonZeroValue && (text[end] | 0x20) == 'e') {
+                    // A sign, then digits; only three or four of them can take the
+                    // value near zero, since the mantissa's digits move it by at most
+                    // 10^32.
+                    const unsigned digitsBegin
+                        = end + 1 + unsigned { (classOf(text[end + 1]) & signByte) != 0 };
                     const unsigned exponentEnd = lowestBit(~digits & from(digitsBegin));
                     if (exponentEnd - digitsBegin > 4)
                         return false;
@@ -255,7 +299,8 @@ template <typename Runs = RunsFastest, Frames frames = Frames::any>
                         const int leading = integerFirst != integerEnd
                             ? static_cast<int>(integerEnd - integerFirst) - 1
                             : -static_cast<int>(fractionFirst - point);
-                        const Rounding rounding = roundingOfDecimal(leading - magnitude);
+                        const Rounding rounding = roundingOfDecimal(
+                            leading + (text[end + 1] == '-' ? -magnitude : magnitude));
                         if (rounding == Rounding::undecided)
                             return false;
                         roundedToZero = rounding == Rounding::zero;

@@ -371,8 +371,8 @@ enum class Tails { stop, bare };
 // readNumber does; returns false, having read nothing, for a field whose
 // first point lies elsewhere ("$12.50"), whose parts are longer, or whose
 // sign or fraction only the other readers can tell: a minus sign before a
-// hexadecimal number or an exponent below -299, or a sign or white space
-// after the point; and for the frames and tails it does not
+// hexadecimal number or an exponent below -299 or of five digits or more,
+// or a sign or white space after the point; and for the frames and tails it does not
 // take (Frames::minus and Tails::bare: then too for a number without a point
 // of more than maxShortTextSize bytes, so that its own text is its body).
 // Form is one of the forms above, and fieldScan its scan of the field, if the
@@ -456,21 +456,31 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                         // a hexadecimal number ("-0x1a"), and an exponent may take
                         // the number to zero: a short number's leading digit is worth
                         // 10^-11 to 10^11, so only one below -299 can ("-1.5e-100"
-                        // is read, "-1.5e-300" and "-1.5e-0100" are not).
+                        // is read, "-1.5e-300" and "-1.5e-0100" are not). (One of
+                        // five digits or more is left to the general reader, as the
+                        // number reader leaves it.)
                         if (points != 0
                             && (point >= end
                                 || (end == point + 1
                                     && (classOf(after[0]) & (whiteSpace | signByte)) != 0)))
                             return false;
                         if (frame.minus != 0) {
-                            // (Bit i of longRuns is set where three digits start at
-                            // byte i: the exponent has three digits or more where it
-                            // is set at byte 2 of "e-", four or more where at 3.)
-                            const std::uint32_t longRuns = digits & (digits >> 1) & (digits >> 2);
-                            if ((after[0] | 0x20) == 'e' && after[1] == '-'
-                                && (longRuns >> (end + 2) & 1) != 0
-                                && (after[2] > '2' || (longRuns >> (end + 3) & 1) != 0))
-                                return false;
+                            // (Only an exponent of more than four bytes needs a look:
+                            // bit i of longRuns is set where three digits start at
+                            // byte i, so after "e-" the exponent has three digits or
+                            // more where it is set at byte 2, four where at 3; and
+                            // five where it is set at 1 or 2 and two bytes on.)
+                            if ((after[0] | 0x20) == 'e' && size - end > 4) {
+                                const std::uint32_t longRuns
+                                    = digits & (digits >> 1) & (digits >> 2);
+                                const bool belowMinus299 = after[1] == '-'
+                                    && (longRuns >> (end + 2) & 1) != 0
+                                    && (after[2] > '2' || (longRuns >> (end + 3) & 1) != 0);
+                                const bool fiveDigits
+                                    = ((longRuns & (longRuns >> 2)) >> (end + 1) & 3) != 0;
+                                if (belowMinus299 || fiveDigits)
+                                    return false;
+                            }
                             if (end == 1 && text[0] == '0' && (after[0] | 0x20) == 'x')
                                 return false;
                         }

@@ -558,11 +558,12 @@ TEST(ReadAnyField, SignsAsStrtodAndAsksItOnlyOnTheEdge)
     }
 }
 
-// The byte classes, one byte at a time: what each classification form must give.
-ByteClasses classesOneByOne(const char* bytes)
+// The byte classes of size bytes, one byte at a time: what each
+// classification form must give.
+ByteClasses classesOneByOne(const char* bytes, unsigned size = 16)
 {
     ByteClasses classes;
-    for (unsigned i = 0; i < 16; ++i) {
+    for (unsigned i = 0; i < size; ++i) {
         const char c = bytes[i];
         const std::uint32_t bit = std::uint32_t { 1 } << i;
         classes.digits |= c >= '0' && c <= '9' ? bit : 0;
@@ -603,6 +604,19 @@ TEST(ClassifyBytes, EveryFormEqualsTheBytewiseDefinition)
             ASSERT_EQ(classes.exponents, expected.exponents);
         }
     }
+#if defined(BINCONV_NEON)
+    std::array<char, 32> longBlock {};
+    for (int n = 0; n < 20000; ++n) {
+        for (char& c : longBlock)
+            c = random() % 2 == 0 ? "0123456789.eE-+"[random() % 15] : static_cast<char>(random());
+        const ByteClasses expected = classesOneByOne(longBlock.data(), 32);
+        const ByteClasses classes = numberscan::classify32ByNeon(longBlock.data());
+        ASSERT_EQ(classes.digits, expected.digits);
+        ASSERT_EQ(classes.zeros, expected.zeros);
+        ASSERT_EQ(classes.points, expected.points);
+        ASSERT_EQ(classes.exponents, expected.exponents);
+    }
+#endif
 }
 
 // A number as a tool writes it: format applied to value, through snprintf.

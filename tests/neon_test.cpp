@@ -102,6 +102,19 @@ TEST(NeonForms, ClassificationEqualsTheWordForm)
         ASSERT_EQ(neon.points, words.points);
         ASSERT_EQ(neon.exponents, words.exponents);
     }
+    // Thirty-two bytes at once: each half's classes in its half of each mask.
+    std::array<char, 32> longBlock {};
+    for (int n = 0; n < 20000; ++n) {
+        for (char& c : longBlock)
+            c = random() % 2 == 0 ? "0123456789.eE-+"[random() % 15] : static_cast<char>(random());
+        const numberscan::ByteClasses neon = numberscan::classify32ByNeon(longBlock.data());
+        const numberscan::ByteClasses low = numberscan::classify16ByWords(longBlock.data());
+        const numberscan::ByteClasses high = numberscan::classify16ByWords(longBlock.data() + 16);
+        ASSERT_EQ(neon.digits, low.digits | high.digits << 16);
+        ASSERT_EQ(neon.zeros, low.zeros | high.zeros << 16);
+        ASSERT_EQ(neon.points, low.points | high.points << 16);
+        ASSERT_EQ(neon.exponents, low.exponents | high.exponents << 16);
+    }
 }
 
 // The short reader and the number reader read every field as their plain
@@ -123,8 +136,7 @@ TEST(NeonForms, ReadersReadAsTheirPlainForms)
             EXPECT_TRUE(neon == words) << '"' << field << '"';
         }
         const bool neonNumber
-            = tested::readNumberBy<numberscan::classifyFieldBy<numberscan::classify16ByNeon>>(
-                text.view(), neon);
+            = tested::readNumberBy<numberscan::classifyFieldByNeon>(text.view(), neon);
         const bool wordsNumber
             = tested::readNumberBy<numberscan::classifyFieldByWords>(text.view(), words);
         EXPECT_EQ(neonNumber, wordsNumber) << '"' << field << '"';
@@ -156,7 +168,7 @@ std::vector<testsupport::FieldPath> testsupport::neonNumberPaths()
         return {};
     return {
         { "encodeNumber by NEON (for NEON)",
-            tested::encodeNumberBy<numberscan::classifyFieldBy<numberscan::classify16ByNeon>> },
+            tested::encodeNumberBy<numberscan::classifyFieldByNeon> },
         { "encodeNumber by words (for NEON)",
             tested::encodeNumberBy<numberscan::classifyFieldByWords> },
     };

@@ -70,8 +70,7 @@ inline const std::vector<FieldPath> numberPaths = [] {
                 encodeNumberBy<numberscan::classifyFieldBy<numberscan::classify16BySse2>> },
 #endif
 #if defined(BINCONV_NEON)
-            { "encodeNumber by NEON",
-                encodeNumberBy<numberscan::classifyFieldBy<numberscan::classify16ByNeon>> },
+            { "encodeNumber by NEON", encodeNumberBy<numberscan::classifyFieldByNeon> },
 #endif
     };
 #if defined(BINCONV_NEON_COPY)
@@ -126,9 +125,7 @@ inline const std::vector<NumberReader> numberReaders = {
             numberscan::classifyFieldBy<numberscan::classify16BySse2>> },
 #endif
 #if defined(BINCONV_NEON)
-    { "number by NEON",
-        readNumberBy<numberscan::RunsByWords,
-            numberscan::classifyFieldBy<numberscan::classify16ByNeon>> },
+    { "number by NEON", readNumberBy<numberscan::RunsByWords, numberscan::classifyFieldByNeon> },
 #endif
 };
 
