@@ -76,24 +76,28 @@ struct Frame {
     unsigned quoted = 0; // a quote: nothing is read, the value and the integer are 0
 };
 
+// Where the white space from byte at of text ends.
+constexpr unsigned pastWhiteSpace(const char* text, unsigned at)
+{
+    while (isCSpace(text[at]))
+        ++at;
+    return at;
+}
+
 // The frame of the bytes at text, by the rule above. (The byte after a field
 // is a comma, a line feed or zero: none of them is white space in the table,
 // a sign or a quote, so no test of the size is needed.)
 inline Frame frameOf(const char* text)
 {
     Frame frame;
-    unsigned at = 0;
-    while (isCSpace(text[at]))
-        ++at;
+    unsigned at = pastWhiteSpace(text, 0);
     frame.spaced = unsigned { at != 0 };
     frame.minus = unsigned { text[at] == '-' };
     at += unsigned { (classOf(text[at]) & signByte) != 0 };
     if (text[at] == '"') {
         frame.quoted = 1;
         frame.minus = 0;
-        ++at;
-        while (isCSpace(text[at]))
-            ++at;
+        at = pastWhiteSpace(text, at + 1);
         at += unsigned { (classOf(text[at]) & signByte) != 0 };
     }
     frame.body = at;
@@ -129,8 +133,7 @@ template <Frames frames, typename Read>
         unsigned at = classOf(text[0]) & whiteSpace;
         if constexpr (frames == Frames::spaced) {
             if ((classOf(text[at]) & whiteSpace) != 0) [[unlikely]]
-                while (isCSpace(text[at]))
-                    ++at;
+                at = pastWhiteSpace(text, at);
         }
         const unsigned body = at + ((classOf(text[at]) & signByte) >> 1);
         return Frame {
@@ -152,9 +155,8 @@ template <Frames frames, typename Read>
 
 // Whether readInFrame's frame is the field's whole frame: a minus sign at
 // most is, unless white space or a plus sign comes first; white space and a
-// sign are, unless more white space follows. (Any other
-// byte after them starts no number, for strtod either: "- 1", "+-1",
-// "\"-1\"".)
+// sign are, unless more white space follows. (Any other byte after them
+// starts no number, for strtod either: "- 1", "+-1", "\"-1\"".)
 template <Frames frames>
 [[gnu::always_inline]] inline bool frameIsAll(const char* text, const Frame& frame)
 {

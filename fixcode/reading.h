@@ -219,6 +219,8 @@ struct ByteClasses {
     std::uint32_t zeros = 0; // "0"
     std::uint32_t points = 0; // "."
     std::uint32_t exponents = 0; // "e" or "E"
+
+    friend bool operator==(const ByteClasses&, const ByteClasses&) = default;
 };
 
 // The classes of the first size bytes at bytes, a machine word at a time with

@@ -432,6 +432,8 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                         // an infinity is below zero.
                         if (!whole && !frameIsAll<frames>(field.data(), frame))
                             return false;
+                        infinity = frame.minus != 0 && (after[0] | 0x20) == 'i'
+                            && (after[1] | 0x20) == 'n' && (after[2] | 0x20) == 'f';
                         if (points != 0) {
                             const ShortParts parts = fractionAfter<Form>(text, digits, point);
                             if (parts.integer != 0)
@@ -442,10 +444,6 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                             reading.integerLeadingBits = 0;
                             reading.fraction = parts.fraction;
                             reading.fractionLeadingBits = parts.fractionLeadingBits;
-                        }
-                        infinity = frame.minus != 0 && (after[0] | 0x20) == 'i'
-                            && (after[1] | 0x20) == 'n' && (after[2] | 0x20) == 'f';
-                        if (points != 0) {
                             applyFrame(frame, infinity, false, reading);
                             return true;
                         }
@@ -501,7 +499,8 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
             reading.fraction = parts.fraction;
             reading.integerLeadingBits = parts.integerLeadingBits;
             reading.fractionLeadingBits = parts.fractionLeadingBits;
-            // (No short number rounds to zero: its exponents, if any, are short.)
+            // (No short number rounds to zero: its exponents, if any, are above
+            // -300.)
             applyFrame(frame, nonZero || infinity, false, reading);
             return true;
         },

@@ -579,44 +579,28 @@ TEST(ClassifyBytes, EveryFormEqualsTheBytewiseDefinition)
     // Every form this build has: the vector form where the processor has one.
     const struct {
         const char* name;
-        ByteClasses (*classify16)(const char*);
+        unsigned size;
+        ByteClasses (*classify)(const char*);
     } forms[]
-        = { { "words", numberscan::classify16ByWords },
+        = { { "words", 16, numberscan::classify16ByWords },
 #if defined(BINCONV_SSE2)
-              { "SSE2", numberscan::classify16BySse2 },
+              { "SSE2", 16, numberscan::classify16BySse2 },
 #endif
 #if defined(BINCONV_NEON)
-              { "NEON", numberscan::classify16ByNeon },
+              { "NEON", 16, numberscan::classify16ByNeon },
+              { "NEON, 32 bytes", 32, numberscan::classify32ByNeon },
 #endif
           };
     std::mt19937 random(77);
-    std::array<char, 16> block {};
+    std::array<char, 32> block {};
     for (int n = 0; n < 20000; ++n) {
         for (char& c : block)
             c = random() % 2 == 0 ? "0123456789.eE-+"[random() % 15] : static_cast<char>(random());
-        const ByteClasses expected = classesOneByOne(block.data());
         for (const auto& form : forms) {
             SCOPED_TRACE(form.name);
-            const ByteClasses classes = form.classify16(block.data());
-            ASSERT_EQ(classes.digits, expected.digits);
-            ASSERT_EQ(classes.zeros, expected.zeros);
-            ASSERT_EQ(classes.points, expected.points);
-            ASSERT_EQ(classes.exponents, expected.exponents);
+            ASSERT_TRUE(form.classify(block.data()) == classesOneByOne(block.data(), form.size));
         }
     }
-#if defined(BINCONV_NEON)
-    std::array<char, 32> longBlock {};
-    for (int n = 0; n < 20000; ++n) {
-        for (char& c : longBlock)
-            c = random() % 2 == 0 ? "0123456789.eE-+"[random() % 15] : static_cast<char>(random());
-        const ByteClasses expected = classesOneByOne(longBlock.data(), 32);
-        const ByteClasses classes = numberscan::classify32ByNeon(longBlock.data());
-        ASSERT_EQ(classes.digits, expected.digits);
-        ASSERT_EQ(classes.zeros, expected.zeros);
-        ASSERT_EQ(classes.points, expected.points);
-        ASSERT_EQ(classes.exponents, expected.exponents);
-    }
-#endif
 }
 
 // A number as a tool writes it: format applied to value, through snprintf.

@@ -91,29 +91,19 @@ TEST(NeonForms, ClassificationEqualsTheWordForm)
 {
     SKIP_WITHOUT_NEON();
     std::mt19937 random(77);
-    std::array<char, 16> block {};
+    std::array<char, 32> block {};
     for (int n = 0; n < 20000; ++n) {
         for (char& c : block)
             c = random() % 2 == 0 ? "0123456789.eE-+"[random() % 15] : static_cast<char>(random());
-        const numberscan::ByteClasses neon = numberscan::classify16ByNeon(block.data());
-        const numberscan::ByteClasses words = numberscan::classify16ByWords(block.data());
-        ASSERT_EQ(neon.digits, words.digits);
-        ASSERT_EQ(neon.zeros, words.zeros);
-        ASSERT_EQ(neon.points, words.points);
-        ASSERT_EQ(neon.exponents, words.exponents);
-    }
-    // Thirty-two bytes at once: each half's classes in its half of each mask.
-    std::array<char, 32> longBlock {};
-    for (int n = 0; n < 20000; ++n) {
-        for (char& c : longBlock)
-            c = random() % 2 == 0 ? "0123456789.eE-+"[random() % 15] : static_cast<char>(random());
-        const numberscan::ByteClasses neon = numberscan::classify32ByNeon(longBlock.data());
-        const numberscan::ByteClasses low = numberscan::classify16ByWords(longBlock.data());
-        const numberscan::ByteClasses high = numberscan::classify16ByWords(longBlock.data() + 16);
-        ASSERT_EQ(neon.digits, low.digits | high.digits << 16);
-        ASSERT_EQ(neon.zeros, low.zeros | high.zeros << 16);
-        ASSERT_EQ(neon.points, low.points | high.points << 16);
-        ASSERT_EQ(neon.exponents, low.exponents | high.exponents << 16);
+        const numberscan::ByteClasses low = numberscan::classify16ByWords(block.data());
+        const numberscan::ByteClasses high = numberscan::classify16ByWords(block.data() + 16);
+        ASSERT_TRUE(numberscan::classify16ByNeon(block.data()) == low);
+        // Thirty-two bytes at once: each half's classes in its half of each mask.
+        ASSERT_TRUE(numberscan::classify32ByNeon(block.data())
+            == (numberscan::ByteClasses { .digits = low.digits | high.digits << 16,
+                .zeros = low.zeros | high.zeros << 16,
+                .points = low.points | high.points << 16,
+                .exponents = low.exponents | high.exponents << 16 }));
     }
 }
 
