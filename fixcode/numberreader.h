@@ -2,10 +2,10 @@
 
 // The number reader, readNumber: the number in a field of up to 32 bytes,
 // after its frame (frame.h), as far as strtod and atoi read it, over a
-// classification of the field's bytes into digits, zeros, points and
-// exponents, without a library call: -9.071283832200887218e+02, "$12.50",
-// " 1.2345e-100 ". Two kernels come in several forms, the build's picked
-// by a short #if: classifyField (classify16BySse2, classifyFieldByNeon,
+// classification of the field's bytes into digits, zeros and points, without
+// a library call: -9.071283832200887218e+02, "$12.50", " 1.2345e-100 ". Two
+// kernels come in several forms, the build's picked by a short #if:
+// classifyField (classify16BySse2, classifyFieldByNeon,
 // classifyFieldByWords) and RunsFastest (RunsBySse2, RunsByWords: on 64-bit
 // ARM the plain form takes as few instructions as a NEON one would); the
 // plain forms are compiled beside the others, and the tests hold each to the
@@ -48,61 +48,67 @@ inline ByteClasses classify16BySse2(const char* bytes)
         .digits = mask(digits),
         .zeros = mask(_mm_cmpeq_epi8(text, _mm_set1_epi8('0'))),
         .points = mask(_mm_cmpeq_epi8(text, _mm_set1_epi8('.'))),
-        .exponents
-        = mask(_mm_cmpeq_epi8(_mm_or_si128(text, _mm_set1_epi8(0x20)), _mm_set1_epi8('e'))),
     };
 }
 #endif
 
 #if defined(BINCONV_NEON)
-// The same with NEON's comparisons, the four masks gathered at once.
+// The three comparisons of the 16 bytes at bytes, from each byte's distance
+// above "0": "0" is then the one byte at 0, which NEON compares without a
+// constant, and "." wraps around to 0xFE.
+struct NeonComparisons {
+    uint8x16_t digits;
+    uint8x16_t zeros;
+    uint8x16_t points;
+};
+inline NeonComparisons compareByNeon(const char* bytes)
+{
+    const uint8x16_t aboveZero
+        = vsubq_u8(vld1q_u8(reinterpret_cast<const std::uint8_t*>(bytes)), vdupq_n_u8('0'));
+    return { .digits = vcleq_u8(aboveZero, vdupq_n_u8(9)),
+        .zeros = vceqq_u8(aboveZero, vdupq_n_u8(0)),
+        .points = vceqq_u8(aboveZero, vdupq_n_u8(static_cast<std::uint8_t>('.' - '0'))) };
+}
+
+// The classes of the 16 bytes at bytes with NEON, the masks gathered at once
+// (a fourth of nothing).
 inline ByteClasses classify16ByNeon(const char* bytes)
 {
-    const uint8x16_t text = vld1q_u8(reinterpret_cast<const std::uint8_t*>(bytes));
-    const uint8x16_t digits = vcleq_u8(vsubq_u8(text, vdupq_n_u8('0')), vdupq_n_u8(9));
-    const uint8x16_t zeros = vceqq_u8(text, vdupq_n_u8('0'));
-    const uint8x16_t points = vceqq_u8(text, vdupq_n_u8('.'));
-    const uint8x16_t exponents = vceqq_u8(vorrq_u8(text, vdupq_n_u8(0x20)), vdupq_n_u8('e'));
-    const std::uint64_t masks = bitsOfFour(digits, zeros, points, exponents);
+    const NeonComparisons set = compareByNeon(bytes);
+    const std::uint64_t masks = bitsOfFour(set.digits, set.zeros, set.points, vdupq_n_u8(0));
     const auto mask = [&](unsigned index) {
         return static_cast<std::uint32_t>(masks >> (16 * index) & 0xFFFF);
     };
-    return { .digits = mask(0), .zeros = mask(1), .points = mask(2), .exponents = mask(3) };
+    return { .digits = mask(0), .zeros = mask(1), .points = mask(2) };
 }
 
-// The classes of the 32 bytes at bytes: the eight comparisons gathered by
+// The classes of the 32 bytes at bytes: the six comparisons gathered by
 // bitsOfFour's additions of neighbouring lanes, but each class's two halves
-// first, so that one register ends with the four masks of 32 bits each. (Two
+// first, so that one register ends with the three masks of 32 bits each. (Two
 // calls of classify16ByNeon and the merge of their masks took about 16
 // instructions more on aarch64 on a number of numpy's.)
 //
 //   pairs of each class's halves  digits: low 8 sums, high 8 (and so the rest)
-//   fours of two classes          digits low 4, high 4, zeros low 4, high 4
-//   eights of all four            digits low 2, high 2, zeros ..., exponents
+//   fours of two classes          digits low 4, high 4, zeros low 4, high 4;
+//                                 points low 4, high 4, twice
+//   eights of all four            digits low 2, high 2, zeros ..., points
 //
 // so that lane i of 32 bits holds class i's mask, bytes 0 to 15 in its low half.
 inline ByteClasses classify32ByNeon(const char* bytes)
 {
-    const uint8x16_t low = vld1q_u8(reinterpret_cast<const std::uint8_t*>(bytes));
-    const uint8x16_t high = vld1q_u8(reinterpret_cast<const std::uint8_t*>(bytes) + 16);
-    const auto digits
-        = [](uint8x16_t text) { return vcleq_u8(vsubq_u8(text, vdupq_n_u8('0')), vdupq_n_u8(9)); };
-    const auto equal
-        = [](uint8x16_t text, std::uint8_t byte) { return vceqq_u8(text, vdupq_n_u8(byte)); };
-    const auto exponents
-        = [&](uint8x16_t text) { return equal(vorrq_u8(text, vdupq_n_u8(0x20)), 'e'); };
+    const NeonComparisons low = compareByNeon(bytes);
+    const NeonComparisons high = compareByNeon(bytes + 16);
     const auto halves = [](uint8x16_t lowSet, uint8x16_t highSet) {
         return neon::pairSums(placeBits(lowSet), placeBits(highSet));
     };
-    const uint8x16_t fours = neon::pairSums(
-        halves(digits(low), digits(high)), halves(equal(low, '0'), equal(high, '0')));
-    const uint8x16_t lastFours = neon::pairSums(
-        halves(equal(low, '.'), equal(high, '.')), halves(exponents(low), exponents(high)));
-    const uint32x4_t masks = vreinterpretq_u32_u8(neon::pairSums(fours, lastFours));
+    const uint8x16_t fours
+        = neon::pairSums(halves(low.digits, high.digits), halves(low.zeros, high.zeros));
+    const uint8x16_t points = halves(low.points, high.points);
+    const uint32x4_t masks
+        = vreinterpretq_u32_u8(neon::pairSums(fours, neon::pairSums(points, points)));
     return { .digits = vgetq_lane_u32(masks, 0),
         .zeros = vgetq_lane_u32(masks, 1),
-        .points = vgetq_lane_u32(masks, 2),
-        .exponents = vgetq_lane_u32(masks, 3) };
+        .points = vgetq_lane_u32(masks, 2) };
 }
 #endif
 
@@ -119,7 +125,6 @@ template <ByteClasses (*classify16)(const char*)>
         classes.digits |= more.digits << 16;
         classes.zeros |= more.zeros << 16;
         classes.points |= more.points << 16;
-        classes.exponents |= more.exponents << 16;
     }
     return classes;
 }

@@ -47,13 +47,24 @@ constexpr unsigned highestBit(std::uint32_t value)
 #endif
 }
 
-// How far a value whose highest set bit is bit top reaches beyond width bits.
-// (Looked up: fewer instructions than the difference and its clamp at zero.)
+// Whether the leading bits below are looked up by the zeros above a value's
+// highest set bit (std::countl_zero, 32 for 0: one instruction on ARM, where
+// highestBit takes three, and with lzcnt) or by that bit's index (x86 without
+// lzcnt, where the count has no instruction but bsr).
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__LZCNT__)
+inline constexpr bool byLeadingZeros = false;
+#else
+inline constexpr bool byLeadingZeros = true;
+#endif
+
+// How far a value whose highest set bit is bit top reaches beyond width bits,
+// at top or at the zeros above it, 31 - top. (Looked up: fewer instructions
+// than the difference and its clamp at zero.)
 template <unsigned width>
-inline constexpr std::array<std::uint8_t, 32> excessOfHighestBit = [] {
-    std::array<std::uint8_t, 32> excess {};
-    for (unsigned top = width; top < excess.size(); ++top)
-        excess[top] = static_cast<std::uint8_t>(top + 1 - width);
+inline constexpr std::array<std::uint8_t, 33> excessOfHighestBit = [] {
+    std::array<std::uint8_t, 33> excess {};
+    for (unsigned top = width; top < 32; ++top)
+        excess[byLeadingZeros ? 31 - top : top] = static_cast<std::uint8_t>(top + 1 - width);
     return excess;
 }();
 
@@ -62,7 +73,9 @@ inline constexpr std::array<std::uint8_t, 32> excessOfHighestBit = [] {
 // of its digit table, since its aligned digits show only those.
 template <unsigned width> std::uint32_t leadingBits(std::uint32_t value)
 {
-    return value >> excessOfHighestBit<width>[highestBit(value)];
+    const auto top
+        = byLeadingZeros ? static_cast<unsigned>(std::countl_zero(value)) : highestBit(value);
+    return value >> excessOfHighestBit<width>[top];
 }
 
 // What a field code needs of a field: its sign as strtod reads it, whether it
@@ -98,12 +111,12 @@ struct NumberReading {
     }
 };
 
-// The value of the eight digits of word, byte 0 the most significant: the
-// digits are combined in pairs, fours and eights by three multiplications
-// (fast_float's parse_eight_digits_unrolled).
+// The value of the eight digits of word, one a byte (0 to 9, not their
+// characters), byte 0 the most significant: the digits are combined in
+// pairs, fours and eights by three multiplications (fast_float's
+// parse_eight_digits_unrolled).
 constexpr std::uint32_t eightDigitsValue(std::uint64_t word)
 {
-    word -= everyByte<std::uint64_t>('0');
     word = word * 10 + (word >> 8);
     word = ((word & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))
                + ((word >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))
@@ -111,13 +124,12 @@ constexpr std::uint32_t eightDigitsValue(std::uint64_t word)
     return static_cast<std::uint32_t>(word);
 }
 
-// The value of the four digits of word, byte 0 the most significant, for a
-// 32-bit processor: pairs by one multiplication, then the two pairs by
-// another (the first pair's 100 times lands beside the second in bits 16 to
-// 31).
+// The value of the four digits of word, one a byte, byte 0 the most
+// significant, for a 32-bit processor: pairs by one multiplication, then the
+// two pairs by another (the first pair's 100 times lands beside the second in
+// bits 16 to 31).
 constexpr std::uint32_t fourDigitsValue(std::uint32_t word)
 {
-    word -= everyByte<std::uint32_t>('0');
     word = word * 10 + (word >> 8);
     return ((word & 0x00FF00FFU) * (100U << 16 | 1)) >> 16;
 }
@@ -132,24 +144,29 @@ constexpr std::array<std::uint64_t, 9> lastBytesOfWord = [] {
 }();
 
 // The value of the digits in [begin, end) of text, a run of at most eight:
-// the eight bytes that end at end, those before begin made "0" (on a 32-bit
-// processor as two words of four).
+// the eight bytes that end at end, those before begin masked out (on a
+// 32-bit processor as two words of four). The digits' characters less those
+// of "0" under the same mask are the digits: no byte borrows from the next.
+// (One operation fewer than making the bytes before the run "0" first; the
+// flip of "0"'s bits in place of the subtraction, one fewer again, moved
+// x86-64's registers so that numpy's numbers took four instructions more.)
 inline std::uint32_t shortRunValue(const char* text, unsigned begin, unsigned end)
 {
     const std::uint64_t inRun = lastBytesOfWord[end - begin];
+    const char* const runEnd = text + end;
+    const auto digits = [&]<typename Chunk>(const char* chunk, Chunk inChunk) {
+        return (wordAt<Chunk>(chunk) & inChunk) - (everyByte<Chunk>('0') & inChunk);
+    };
     if constexpr (wordSize < 8) {
-        const auto digitsOf = [&](unsigned at, std::uint32_t inHalf) {
-            return fourDigitsValue((wordAt<std::uint32_t>(text + at) & inHalf)
-                | (everyByte<std::uint32_t>('0') & ~inHalf));
-        };
         // (Most parts have four digits or fewer: one word.)
-        const std::uint32_t last = digitsOf(end - 4, static_cast<std::uint32_t>(inRun >> 32));
+        const std::uint32_t last
+            = fourDigitsValue(digits(runEnd - 4, static_cast<std::uint32_t>(inRun >> 32)));
         if (end - begin <= 4)
             return last;
-        return digitsOf(end - 8, static_cast<std::uint32_t>(inRun)) * 10000 + last;
+        return fourDigitsValue(digits(runEnd - 8, static_cast<std::uint32_t>(inRun))) * 10000
+            + last;
     }
-    return eightDigitsValue(
-        (wordAt<std::uint64_t>(text + end - 8) & inRun) | (everyByte<std::uint64_t>('0') & ~inRun));
+    return eightDigitsValue(digits(runEnd - 8, inRun));
 }
 
 // The low count bits of a mask, for a count from 0 to 32.
@@ -213,12 +230,13 @@ constexpr Word digitBytes(Word word)
     return notBelowZero & notAboveNine & ~word & topBits;
 }
 
-// Four kinds of byte among those of a field, bit i for byte i.
+// Three kinds of byte among those of a field, bit i for byte i. (The number
+// reader finds an exponent from where the number stops: a mask of them would
+// cost the NEON forms nine instructions for nothing.)
 struct ByteClasses {
     std::uint32_t digits = 0; // "0" to "9"
     std::uint32_t zeros = 0; // "0"
     std::uint32_t points = 0; // "."
-    std::uint32_t exponents = 0; // "e" or "E"
 
     friend bool operator==(const ByteClasses&, const ByteClasses&) = default;
 };
@@ -237,9 +255,6 @@ inline ByteClasses classifyWords(const char* bytes, std::size_t size)
         classes.digits |= std::uint32_t { gatherTopBits(digitBytes(word)) } << shift;
         classes.zeros |= std::uint32_t { gatherTopBits(bytesEqual(word, '0')) } << shift;
         classes.points |= std::uint32_t { gatherTopBits(bytesEqual(word, '.')) } << shift;
-        classes.exponents
-            |= std::uint32_t { gatherTopBits(bytesEqual<Word>(word | everyByte(0x20), 'e')) }
-            << shift;
     }
     return classes;
 }

@@ -569,7 +569,6 @@ ByteClasses classesOneByOne(const char* bytes, unsigned size = 16)
         classes.digits |= c >= '0' && c <= '9' ? bit : 0;
         classes.zeros |= c == '0' ? bit : 0;
         classes.points |= c == '.' ? bit : 0;
-        classes.exponents |= c == 'e' || c == 'E' ? bit : 0;
     }
     return classes;
 }

@@ -102,8 +102,7 @@ TEST(NeonForms, ClassificationEqualsTheWordForm)
         ASSERT_TRUE(numberscan::classify32ByNeon(block.data())
             == (numberscan::ByteClasses { .digits = low.digits | high.digits << 16,
                 .zeros = low.zeros | high.zeros << 16,
-                .points = low.points | high.points << 16,
-                .exponents = low.exponents | high.exponents << 16 }));
+                .points = low.points | high.points << 16 }));
     }
 }
 
