@@ -75,7 +75,9 @@ struct ShortParts {
 //   integerPairs   all bits set for the pairs of bytes (0 and 1, 2 and 3, ...)
 //                  before the point: the pairs of the integer part. A pair
 //                  never holds digits of both parts, which the point keeps
-//                  apart, so one set of weights serves both;
+//                  apart, so one set of weights serves both. (Pairs 6 and 7,
+//                  which no short number reaches, are all set too: the NEON
+//                  form keeps its sum of all pairs 4 and 5 in their lanes);
 //   tooLong        bit 0 set when a part has more digits than the reader takes;
 //                  bit 1 when, without a point, the number has more than four,
 //                  as its own text, the integer code, would.
@@ -130,8 +132,8 @@ inline constexpr auto shortLayouts = [] {
             // weight.)
             weigh(layout, 0, point);
             weigh(layout, fractionBegin, size);
-            for (unsigned pair = 0; 2 * pair < point && pair < layout.integerPairs.size(); ++pair)
-                layout.integerPairs[pair] = -1;
+            for (unsigned pair = 0; pair < layout.integerPairs.size(); ++pair)
+                layout.integerPairs[pair] = 2 * pair < point || 2 * pair >= maxShortSize ? -1 : 0;
             layout.tooLong = static_cast<std::uint8_t>(
                 unsigned { point > maxShortPartDigits || size - fractionBegin > maxShortPartDigits }
                 | unsigned { point == size && size > maxShortTextSize } << 1);
@@ -310,18 +312,19 @@ struct ShortByNeon {
             neon::multiplyHigh(digits0to7, weights0to7), scaled0to7, scaledWeights);
         const int32x4_t bytes8to11
             = vmull_s16(vget_low_s16(digits8to15), vget_low_s16(weights8to15));
-        // Lane i: the weighed digits of bytes 2i and 2i + 1, of pairs 0 to 3
-        // and 4 and 5; summed across, those of the integer part, and all.
+        // The pairs' sums (of bytes 2i and 2i + 1) and those of the integer
+        // part, in lanes that one more pairwise sum adds up: integer pairs 0
+        // and 1, 2 and 3, all pairs 0 and 1, 2 and 3; plus integer pairs 4,
+        // 5, all pairs 4, 5; then the integer part and all in lanes 0 and 1.
         const int32x4_t pairs0to3 = neon::pairSums(bytes0to3, bytes4to7);
-        const int32x2_t pairs4to5 = vpadd_s32(vget_low_s32(bytes8to11), vget_high_s32(bytes8to11));
-        const int32x4_t integerPairs0to3
-            = vandq_s32(pairs0to3, vld1q_s32(layout.integerPairs.data()));
-        const int32x2_t integerPairs4to5
-            = vand_s32(pairs4to5, vld1_s32(layout.integerPairs.data() + 4));
-        const auto integer = static_cast<std::uint32_t>(
-            neon::laneSum(integerPairs0to3) + neon::laneSum(integerPairs4to5));
-        const auto all
-            = static_cast<std::uint32_t>(neon::laneSum(pairs0to3) + neon::laneSum(pairs4to5));
+        const int32x4_t firstFour = neon::pairSums(
+            vandq_s32(pairs0to3, vld1q_s32(layout.integerPairs.data())), pairs0to3);
+        const int32x4_t lastTwo = vandq_s32(
+            neon::pairSums(bytes8to11, bytes8to11), vld1q_s32(layout.integerPairs.data() + 4));
+        const int32x4_t sums = vaddq_s32(firstFour, lastTwo);
+        const int32x4_t parts = neon::pairSums(sums, sums);
+        const auto integer = static_cast<std::uint32_t>(vgetq_lane_s32(parts, 0));
+        const auto all = static_cast<std::uint32_t>(vgetq_lane_s32(parts, 1));
         const std::uint32_t fraction = all - integer;
         return { integer, fraction, leadingBits<integerCodeWidth>(integer),
             leadingBits<fractionCodeWidth>(fraction) };
