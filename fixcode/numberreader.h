@@ -91,9 +91,10 @@ inline ByteClasses classify16ByNeon(const char* bytes)
 //   pairs of each class's halves  digits: low 8 sums, high 8 (and so the rest)
 //   fours of two classes          digits low 4, high 4, zeros low 4, high 4;
 //                                 points low 4, high 4, twice
-//   eights of all four            digits low 2, high 2, zeros ..., points
+//   eights                        digits low 2, high 2, zeros ..., points twice
 //
-// so that lane i of 32 bits holds class i's mask, bytes 0 to 15 in its low half.
+// so that lane i of 32 bits holds class i's mask (lane 3 points again), bytes
+// 0 to 15 in its low half.
 inline ByteClasses classify32ByNeon(const char* bytes)
 {
     const NeonComparisons low = compareByNeon(bytes);
