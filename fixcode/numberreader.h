@@ -5,7 +5,7 @@
 // classification of the field's bytes into digits, zeros and points, without
 // a library call: -9.071283832200887218e+02, "$12.50", " 1.2345e-100 ". Two
 // kernels come in several forms, the build's picked by a short #if:
-// classifyField (classify16BySse2, classifyFieldByNeon,
+// classifyField (classifyFieldBySse2, classifyFieldByNeon,
 // classifyFieldByWords) and RunsFastest (RunsBySse2, RunsByWords: on 64-bit
 // ARM the plain form takes as few instructions as a NEON one would); the
 // plain forms are compiled beside the others, and the tests hold each to the
@@ -113,22 +113,23 @@ inline ByteClasses classify32ByNeon(const char* bytes)
 }
 #endif
 
+#if defined(BINCONV_SSE2)
 // The classes of a field of size bytes, of its first maxNumberSize at most
-// (the bits from the field's end on may be anything), through a form that
-// classifies 16 bytes: of its first 16 bytes, and of the next 16 only for a
-// longer field (most numbers are shorter).
-template <ByteClasses (*classify16)(const char*)>
-[[gnu::always_inline]] inline ByteClasses classifyFieldBy(const char* bytes, std::size_t size)
+// (the bits from the field's end on may be anything) through SSE2: of its
+// first 16 bytes, and of the next 16 only for a longer field (most numbers
+// are shorter).
+inline ByteClasses classifyFieldBySse2(const char* bytes, std::size_t size)
 {
-    ByteClasses classes = classify16(bytes);
+    ByteClasses classes = classify16BySse2(bytes);
     if (size > 16) {
-        const ByteClasses more = classify16(bytes + 16);
+        const ByteClasses more = classify16BySse2(bytes + 16);
         classes.digits |= more.digits << 16;
         classes.zeros |= more.zeros << 16;
         classes.points |= more.points << 16;
     }
     return classes;
 }
+#endif
 
 // The same with plain integer arithmetic, a word at a time as far as the
 // field reaches.
@@ -149,7 +150,7 @@ inline ByteClasses classifyFieldByNeon(const char* bytes, std::size_t size)
 inline ByteClasses classifyField(const char* bytes, std::size_t size)
 {
 #if defined(BINCONV_SSE2)
-    return classifyFieldBy<classify16BySse2>(bytes, size);
+    return classifyFieldBySse2(bytes, size);
 #elif defined(BINCONV_NEON)
     return classifyFieldByNeon(bytes, size);
 #else

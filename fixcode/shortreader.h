@@ -374,10 +374,11 @@ enum class Tails { stop, bare };
 // readNumber does; returns false, having read nothing, for a field whose
 // first point lies elsewhere ("$12.50"), whose parts are longer, or whose
 // sign or fraction only the other readers can tell: a minus sign before a
-// hexadecimal number or an exponent below -299 or of five digits or more,
-// or a sign or white space after the point; and for the frames and tails it does not
-// take (Frames::minus and Tails::bare: then too for a number without a point
-// of more than maxShortTextSize bytes, so that its own text is its body).
+// hexadecimal number or an exponent below -299 or of five digits or more, or
+// a sign or white space after the point; and for the frames and tails it
+// does not take (Frames::minus and Tails::bare: then too for a number
+// without a point of more than maxShortTextSize bytes, so that its own text
+// is its body).
 // Form is one of the forms above, and fieldScan its scan of the field, if the
 // caller has made one (or else the body is scanned); with Frames::any,
 // frameFound is the field's frame where the caller has found it. The field

@@ -66,8 +66,7 @@ inline const std::vector<FieldPath> numberPaths = [] {
     {
         { "encodeNumber by words", encodeNumberBy<numberscan::classifyFieldByWords> },
 #if defined(BINCONV_SSE2)
-            { "encodeNumber by SSE2",
-                encodeNumberBy<numberscan::classifyFieldBy<numberscan::classify16BySse2>> },
+            { "encodeNumber by SSE2", encodeNumberBy<numberscan::classifyFieldBySse2> },
 #endif
 #if defined(BINCONV_NEON)
             { "encodeNumber by NEON", encodeNumberBy<numberscan::classifyFieldByNeon> },
@@ -120,9 +119,7 @@ inline const std::vector<NumberReader> shortReaders = {
 inline const std::vector<NumberReader> numberReaders = {
     { "number by words", readNumberBy<numberscan::RunsByWords, numberscan::classifyFieldByWords> },
 #if defined(BINCONV_SSE2)
-    { "number by SSE2",
-        readNumberBy<numberscan::RunsBySse2,
-            numberscan::classifyFieldBy<numberscan::classify16BySse2>> },
+    { "number by SSE2", readNumberBy<numberscan::RunsBySse2, numberscan::classifyFieldBySse2> },
 #endif
 #if defined(BINCONV_NEON)
     { "number by NEON", readNumberBy<numberscan::RunsByWords, numberscan::classifyFieldByNeon> },
