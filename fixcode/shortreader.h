@@ -323,9 +323,9 @@ struct ShortByNeon {
             neon::pairSums(bytes8to11, bytes8to11), vld1q_s32(layout.integerPairs.data() + 4));
         const int32x4_t sums = vaddq_s32(firstFour, lastTwo);
         const int32x4_t parts = neon::pairSums(sums, sums);
-        const auto integer = static_cast<std::uint32_t>(vgetq_lane_s32(parts, 0));
-        const auto all = static_cast<std::uint32_t>(vgetq_lane_s32(parts, 1));
-        const std::uint32_t fraction = all - integer;
+        const neon::LanePair integerAndAll = neon::firstTwoLanes(parts);
+        const std::uint32_t integer = integerAndAll.first;
+        const std::uint32_t fraction = integerAndAll.second - integer;
         return { integer, fraction, leadingBits<integerCodeWidth>(integer),
             leadingBits<fractionCodeWidth>(fraction) };
     }

@@ -125,6 +125,24 @@ inline int32x4_t multiplyAddHigh(int32x4_t sums, int16x8_t a, int16x8_t b)
 #endif
 }
 
+// Lanes 0 and 1, as two words. (AArch64 moves both out at once: taken one
+// at a time, lane 0 was moved out again for each of its uses. 32-bit ARM
+// keeps its registers better with a move of each.)
+struct LanePair {
+    std::uint32_t first;
+    std::uint32_t second;
+};
+inline LanePair firstTwoLanes(int32x4_t lanes)
+{
+#if defined(__aarch64__)
+    const std::uint64_t both = vgetq_lane_u64(vreinterpretq_u64_s32(lanes), 0);
+    return { static_cast<std::uint32_t>(both), static_cast<std::uint32_t>(both >> 32) };
+#else
+    return { static_cast<std::uint32_t>(vgetq_lane_s32(lanes, 0)),
+        static_cast<std::uint32_t>(vgetq_lane_s32(lanes, 1)) };
+#endif
+}
+
 } // namespace neon
 
 // NEON has no movemask, which gathers the top bits of a vector's bytes into an
