@@ -173,13 +173,17 @@ std::uint64_t digitMask(const char* text)
     // Frames: white space or a plus sign after the comma of at least every
     // other field. Tails: any byte but a digit, a point or a comma right after
     // a digit or a point (an exponent, a closing quote, "%", " kg", white
-    // space after a number).
-    const std::uint64_t spaces = byteMask<' '>(text) | byteMask<'\t'>(text);
+    // space after a number), or, but for a frame's white space and sign,
+    // right before one: a number that does not start the body ("$12.50",
+    // "x=1.5"), which the readers of tails read in the scan too.
+    const std::uint64_t framing = byteMask<' ', '\t', '+'>(text);
+    const std::uint64_t frameBytes = framing | byteMask<'-'>(text);
     const std::uint64_t numbers = digitMask(text) | byteMask<'.'>(text);
+    const std::uint64_t others = inRecord & ~numbers & ~commas;
     return {
         .shortDecimals = true,
-        .framed = 2 * countBits(commas & ((spaces | byteMask<'+'>(text)) >> 1)) >= fields,
-        .tailed = (inRecord & ~numbers & ~commas & (numbers << 1)) != 0,
+        .framed = 2 * countBits(commas & (framing >> 1)) >= fields,
+        .tailed = (others & ((numbers << 1) | (~frameBytes & (numbers >> 1)))) != 0,
     };
 }
 

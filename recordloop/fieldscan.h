@@ -14,15 +14,16 @@
 #include "recordloop/vectors.h"
 #include "recordloop/words.h"
 
-// The bytes equal to byte (commas, say) among 64 bytes, bit i for byte i: a
-// machine word at a time with plain integer arithmetic. Every processor can do
-// this.
-template <char byte> std::uint64_t byteMaskByWords(const char* bytes)
+// The bytes equal to one of bytes (commas, say) among 64 bytes, bit i for
+// byte i: a machine word at a time with plain integer arithmetic. Every
+// processor can do this.
+template <char... bytes> std::uint64_t byteMaskByWords(const char* text)
 {
+    static_assert(sizeof...(bytes) > 0);
     std::uint64_t mask = 0;
     for (std::size_t word = 0; word < 64 / wordSize; ++word) {
-        const Word equal
-            = bytesEqual(wordAt(bytes + wordSize * word), static_cast<std::uint8_t>(byte));
+        const Word words = wordAt(text + wordSize * word);
+        const Word equal = (bytesEqual(words, static_cast<std::uint8_t>(bytes)) | ...);
         mask |= std::uint64_t { gatherTopBits(equal) } << (wordSize * word);
     }
     return mask;
@@ -30,15 +31,21 @@ template <char byte> std::uint64_t byteMaskByWords(const char* bytes)
 
 #if defined(BINCONV_SSE2)
 // The same, sixteen bytes at a time with vector comparisons (every x86-64
-// processor has them): far fewer instructions.
-template <char byte> std::uint64_t byteMaskBySse2(const char* bytes)
+// processor has them): far fewer instructions. (The comparisons of several
+// bytes are joined before their one movemask.)
+template <char... bytes> std::uint64_t byteMaskBySse2(const char* text)
 {
-    const __m128i wanted = _mm_set1_epi8(byte);
+    static_assert(sizeof...(bytes) > 0);
     std::uint64_t mask = 0;
     for (unsigned part = 0; part < 4; ++part) {
-        const __m128i text
-            = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + std::size_t { 16 } * part));
-        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, wanted)));
+        const __m128i block
+            = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + std::size_t { 16 } * part));
+        const __m128i equal = [&] {
+            __m128i any = _mm_setzero_si128();
+            ((any = _mm_or_si128(any, _mm_cmpeq_epi8(block, _mm_set1_epi8(bytes)))), ...);
+            return any;
+        }();
+        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(equal));
         mask |= std::uint64_t { bits } << (16 * part);
     }
     return mask;
@@ -48,26 +55,29 @@ template <char byte> std::uint64_t byteMaskBySse2(const char* bytes)
 #if defined(BINCONV_NEON)
 // The same with NEON's comparisons, the four masks of sixteen bytes gathered
 // at once.
-template <char byte> std::uint64_t byteMaskByNeon(const char* bytes)
+template <char... bytes> std::uint64_t byteMaskByNeon(const char* text)
 {
-    const uint8x16_t wanted = vdupq_n_u8(static_cast<std::uint8_t>(byte));
+    static_assert(sizeof...(bytes) > 0);
     const auto equal = [&](std::size_t part) {
-        return vceqq_u8(vld1q_u8(reinterpret_cast<const std::uint8_t*>(bytes) + 16 * part), wanted);
+        const uint8x16_t block = vld1q_u8(reinterpret_cast<const std::uint8_t*>(text) + 16 * part);
+        uint8x16_t any = vdupq_n_u8(0);
+        ((any = vorrq_u8(any, vceqq_u8(block, vdupq_n_u8(static_cast<std::uint8_t>(bytes))))), ...);
+        return any;
     };
     return bitsOfFour(equal(0), equal(1), equal(2), equal(3));
 }
 #endif
 
-// The bytes equal to byte among 64 bytes, in the fastest form the processor
-// has.
-template <char byte> std::uint64_t byteMask(const char* bytes)
+// The bytes equal to one of bytes among 64 bytes, in the fastest form the
+// processor has.
+template <char... bytes> std::uint64_t byteMask(const char* text)
 {
 #if defined(BINCONV_SSE2)
-    return byteMaskBySse2<byte>(bytes);
+    return byteMaskBySse2<bytes...>(text);
 #elif defined(BINCONV_NEON)
-    return byteMaskByNeon<byte>(bytes);
+    return byteMaskByNeon<bytes...>(text);
 #else
-    return byteMaskByWords<byte>(bytes);
+    return byteMaskByWords<bytes...>(text);
 #endif
 }
 

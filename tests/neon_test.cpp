@@ -77,13 +77,16 @@ TEST(NeonForms, ByteMaskEqualsBytewiseSearch)
     for (int n = 0; n < 20000; ++n) {
         std::uint64_t commas = 0;
         std::uint64_t points = 0;
+        std::uint64_t framing = 0;
         for (unsigned i = 0; i < 64; ++i) {
-            block[i] = random() % 3 == 0 ? ",."[random() % 2] : static_cast<char>(random());
+            block[i] = random() % 3 == 0 ? ",. +"[random() % 4] : static_cast<char>(random());
             commas |= std::uint64_t { block[i] == ',' } << i;
             points |= std::uint64_t { block[i] == '.' } << i;
+            framing |= std::uint64_t { block[i] == ' ' || block[i] == '+' } << i;
         }
         ASSERT_EQ(withneon::byteMaskByNeon<','>(block), commas);
         ASSERT_EQ(withneon::byteMaskByNeon<'.'>(block), points);
+        ASSERT_EQ((withneon::byteMaskByNeon<' ', '+'>(block)), framing);
     }
 }
 

@@ -170,25 +170,27 @@ TEST_F(RecordLoop, ShortReadsSplitRecordsAnywhere)
     }
 }
 
-// Every way of finding the commas (or points) of a block, against a
-// byte-by-byte search, on blocks of every byte value with the byte sought in
-// every position.
-template <char byte> void expectByteMaskFormsEqualBytewiseSearch()
+// Every way of finding the commas (or points, or any of several bytes) of a
+// block, against a byte-by-byte search, on blocks of every byte value with
+// the bytes sought in every position.
+template <char... bytes> void expectByteMaskFormsEqualBytewiseSearch()
 {
+    constexpr char sought[] = { bytes... };
     std::mt19937 random(20261230);
     char block[64];
     for (int n = 0; n < 20000; ++n) {
         std::uint64_t expected = 0;
         for (unsigned i = 0; i < 64; ++i) {
-            block[i] = random() % 3 == 0 ? byte : static_cast<char>(random());
-            expected |= std::uint64_t { block[i] == byte } << i;
+            block[i] = random() % 3 == 0 ? sought[random() % sizeof sought]
+                                         : static_cast<char>(random());
+            expected |= std::uint64_t { ((block[i] == bytes) || ...) } << i;
         }
-        ASSERT_EQ(byteMaskByWords<byte>(block), expected);
+        ASSERT_EQ(byteMaskByWords<bytes...>(block), expected);
 #if defined(BINCONV_SSE2)
-        ASSERT_EQ(byteMaskBySse2<byte>(block), expected);
+        ASSERT_EQ(byteMaskBySse2<bytes...>(block), expected);
 #endif
 #if defined(BINCONV_NEON)
-        ASSERT_EQ(byteMaskByNeon<byte>(block), expected);
+        ASSERT_EQ(byteMaskByNeon<bytes...>(block), expected);
 #endif
     }
 }
@@ -197,6 +199,7 @@ TEST(ByteMask, EveryFormEqualsBytewiseSearch)
 {
     expectByteMaskFormsEqualBytewiseSearch<','>();
     expectByteMaskFormsEqualBytewiseSearch<'.'>();
+    expectByteMaskFormsEqualBytewiseSearch<' ', '\t', '+'>();
 }
 
 } // namespace
