@@ -418,7 +418,6 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
             const unsigned point = lowestBit(points | 1U << size);
             unsigned end = size;
             unsigned split = point;
-            bool infinity = false;
             if constexpr (tails == Tails::bare) {
                 if (((inBody & ~digits & ~points) | (points & (points - 1))) != 0)
                     return false;
@@ -433,11 +432,15 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                         // No number: after a frame this reader does not take, the
                         // others read the field; a point after it is read as the
                         // fraction ("\"0.25\"", "$12.50"); and after a minus sign,
-                        // an infinity is below zero.
+                        // an infinity is below zero. (Read to the end here, so that
+                        // nothing of it stays live on the numbers' road: quoted
+                        // numbers 1, white space on both sides 4 instructions fewer.)
                         if (!whole && !frameIsAll<frames>(field.data(), frame))
                             return false;
-                        infinity = frame.minus != 0 && (after[0] | 0x20) == 'i'
-                            && (after[1] | 0x20) == 'n' && (after[2] | 0x20) == 'f';
+                        const auto infinity = [&] {
+                            return frame.minus != 0 && (after[0] | 0x20) == 'i'
+                                && (after[1] | 0x20) == 'n' && (after[2] | 0x20) == 'f';
+                        };
                         if (points != 0) {
                             const ShortParts parts = fractionAfter<Form>(text, digits, point);
                             if (parts.integer != 0)
@@ -448,44 +451,45 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                             reading.integerLeadingBits = 0;
                             reading.fraction = parts.fraction;
                             reading.fractionLeadingBits = parts.fractionLeadingBits;
-                            applyFrame(frame, infinity, false, reading);
+                            applyFrame(frame, infinity(), false, reading);
                             return true;
                         }
-                    } else {
-                        // A point after the digits is not the number's ("12 .5"); a
-                        // point without digits after it has atoi skip white space
-                        // and read a sign; and after a minus sign, a zero may start
-                        // a hexadecimal number ("-0x1a"), and an exponent may take
-                        // the number to zero: a short number's leading digit is worth
-                        // 10^-11 to 10^11, so only one below -299 can ("-1.5e-100"
-                        // is read, "-1.5e-300" and "-1.5e-0100" are not). (One of
-                        // five digits or more is left to the general reader, as the
-                        // number reader leaves it.)
-                        if (points != 0
-                            && (point >= end
-                                || (end == point + 1
-                                    && (classOf(after[0]) & (whiteSpace | signByte)) != 0)))
-                            return false;
-                        if (frame.minus != 0) {
-                            // (Only an exponent of more than four bytes needs a look:
-                            // bit i of longRuns is set where three digits start at
-                            // byte i, so after "e-" the exponent has three digits or
-                            // more where it is set at byte 2, four where at 3; and
-                            // five where it is set at 1 or 2 and two bytes on.)
-                            if ((after[0] | 0x20) == 'e' && size - end > 4) {
-                                const std::uint32_t longRuns
-                                    = digits & (digits >> 1) & (digits >> 2);
-                                const bool belowMinus299 = after[1] == '-'
-                                    && (longRuns >> (end + 2) & 1) != 0
-                                    && (after[2] > '2' || (longRuns >> (end + 3) & 1) != 0);
-                                const bool fiveDigits
-                                    = ((longRuns & (longRuns >> 2)) >> (end + 1) & 3) != 0;
-                                if (belowMinus299 || fiveDigits)
-                                    return false;
-                            }
-                            if (end == 1 && text[0] == '0' && (after[0] | 0x20) == 'x')
+                        reading = NumberReading {};
+                        applyFrame(frame, infinity(), false, reading);
+                        return true;
+                    }
+                    // A point after the digits is not the number's ("12 .5"); a
+                    // point without digits after it has atoi skip white space
+                    // and read a sign; and after a minus sign, a zero may start
+                    // a hexadecimal number ("-0x1a"), and an exponent may take
+                    // the number to zero: a short number's leading digit is worth
+                    // 10^-11 to 10^11, so only one below -299 can ("-1.5e-100"
+                    // is read, "-1.5e-300" and "-1.5e-0100" are not). (One of
+                    // five digits or more is left to the general reader, as the
+                    // number reader leaves it.)
+                    if (points != 0
+                        && (point >= end
+                            || (end == point + 1
+                                && (classOf(after[0]) & (whiteSpace | signByte)) != 0)))
+                        return false;
+                    if (frame.minus != 0) {
+                        // (Only an exponent of more than four bytes needs a look:
+                        // bit i of longRuns is set where three digits start at
+                        // byte i, so after "e-" the exponent has three digits or
+                        // more where it is set at byte 2, four where at 3; and
+                        // five where it is set at 1 or 2 and two bytes on.)
+                        if ((after[0] | 0x20) == 'e' && size - end > 4) {
+                            const std::uint32_t longRuns = digits & (digits >> 1) & (digits >> 2);
+                            const bool belowMinus299 = after[1] == '-'
+                                && (longRuns >> (end + 2) & 1) != 0
+                                && (after[2] > '2' || (longRuns >> (end + 3) & 1) != 0);
+                            const bool fiveDigits
+                                = ((longRuns & (longRuns >> 2)) >> (end + 1) & 3) != 0;
+                            if (belowMinus299 || fiveDigits)
                                 return false;
                         }
+                        if (end == 1 && text[0] == '0' && (after[0] | 0x20) == 'x')
+                            return false;
                     }
                 }
             }
@@ -505,7 +509,7 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
             reading.fractionLeadingBits = parts.fractionLeadingBits;
             // (No short number rounds to zero: its exponents, if any, are above
             // -300.)
-            applyFrame(frame, nonZero || infinity, false, reading);
+            applyFrame(frame, nonZero, false, reading);
             return true;
         },
         frameFound);
