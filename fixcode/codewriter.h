@@ -44,7 +44,7 @@ constexpr DigitTable<width, entrySize> makeDigitTable()
 // The integer codes of the parts' leading bits, and after them those of the
 // parts below zero: "0" followed by their magnitude's digits ("1000" becomes
 // "0100"). One load for either, since a file's signs are mixed.
-inline constexpr auto integerTable = [] {
+constexpr auto integerTable = [] {
     constexpr DigitTable<integerCodeWidth> magnitudes = makeDigitTable<integerCodeWidth>();
     std::array<std::array<char, integerCodeWidth>, 2 * magnitudes.size()> table {};
     for (std::size_t bits = 0; bits < magnitudes.size(); ++bits) {
@@ -63,7 +63,7 @@ inline constexpr auto integerTable = [] {
 // space, and the index is a shift.
 inline constexpr std::size_t fractionEntrySize = 16;
 static_assert(1 + integerCodeWidth + fractionEntrySize <= maxFieldOutput);
-inline constexpr DigitTable<fractionCodeWidth, fractionEntrySize> fractionTable
+constexpr DigitTable<fractionCodeWidth, fractionEntrySize> fractionTable
     = makeDigitTable<fractionCodeWidth, fractionEntrySize>();
 
 // Four bytes of text as one word, byte i of the text in bits 8i to 8i+7
@@ -99,7 +99,7 @@ constexpr std::uint32_t either(bool choice, std::uint32_t a, std::uint32_t b)
 
 // The last count of four bytes in text order, for counts from 0 to 4 (the
 // rest unused: a table the size of a power of two takes any count % 8).
-inline constexpr std::array<std::uint32_t, 8> lastBytesOfFour = [] {
+constexpr std::array<std::uint32_t, 8> lastBytesOfFour = [] {
     std::array<std::uint32_t, 8> table {};
     for (unsigned count = 1; count <= integerCodeWidth; ++count)
         table[count] = ~std::uint32_t { 0 } << (8 * (integerCodeWidth - count));

@@ -40,7 +40,7 @@ enum ByteClass : std::uint8_t {
 
 // (strtod skips a line feed too, but a field never holds one: left out, the
 // line feed that may follow a field never counts as its white space.)
-inline constexpr std::array<std::uint8_t, 256> byteClasses = [] {
+constexpr std::array<std::uint8_t, 256> byteClasses = [] {
     std::array<std::uint8_t, 256> classes {};
     for (const char c : { ' ', '\t', '\v', '\f', '\r' })
         classes[static_cast<unsigned char>(c)] = whiteSpace;

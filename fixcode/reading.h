@@ -17,6 +17,14 @@
 
 #include "recordloop/words.h"
 
+// The readers' and the writer's tables are constexpr and not inline: each
+// file that includes them keeps its own copy, whose address position-
+// independent code on 32-bit ARM takes from the program counter. An inline
+// variable is a weak symbol, which it reaches through the global offset
+// table: a load more for each table and a base register held across the
+// loop (numbers as numpy writes them took 11 instructions a field more, and
+// AArch64 paid up to 5 on short numbers).
+
 namespace numberscan {
 
 // How many binary digits a field code has for each part: a part with more
@@ -59,9 +67,10 @@ inline constexpr bool byLeadingZeros = true;
 
 // How far a value whose highest set bit is bit top reaches beyond width bits,
 // at top or at the zeros above it, 31 - top. (Looked up: fewer instructions
-// than the difference and its clamp at zero.)
+// than the difference and its clamp at zero.) (static: a variable template
+// is not internal by being constexpr alone.)
 template <unsigned width>
-inline constexpr std::array<std::uint8_t, 33> excessOfHighestBit = [] {
+static constexpr std::array<std::uint8_t, 33> excessOfHighestBit = [] {
     std::array<std::uint8_t, 33> excess {};
     for (unsigned top = width; top < 32; ++top)
         excess[byLeadingZeros ? 31 - top : top] = static_cast<std::uint8_t>(top + 1 - width);

@@ -110,7 +110,7 @@ struct alignas(64) ShortLayout {
     std::uint8_t tooLong;
 };
 
-inline constexpr auto shortLayouts = [] {
+constexpr auto shortLayouts = [] {
     std::array<std::array<ShortLayout, 16>, maxShortSize + 1> table {};
     // The digits of [begin, end), as far as maxShortPartDigits of them.
     const auto weigh = [](ShortLayout& layout, unsigned begin, unsigned end) {
