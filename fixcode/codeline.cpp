@@ -171,19 +171,33 @@ std::uint64_t digitMask(const char* text)
     if (points < minJudgedPoints || 2 * points < fields)
         return {};
     // Frames: white space or a plus sign after the comma of at least every
-    // other field. Tails: any byte but a digit, a point or a comma right after
-    // a digit or a point (an exponent, a closing quote, "%", " kg", white
-    // space after a number), or, but for a frame's white space and sign,
-    // right before one: a number that does not start the body ("$12.50",
-    // "x=1.5"), which the readers of tails read in the scan too.
+    // other field. Tails: a byte next to a number (a digit or a point) that is
+    // neither a number's byte, a comma nor its field's frame: an exponent, a
+    // closing quote, "%", " kg", white space after a number, and what comes
+    // before a number that does not start its field's body ("$12.50", "USD
+    // 12.50"), which the readers of tails read in the scan too. A field's
+    // frame is its run of white space and signs after the comma: adding the
+    // runs' first bytes to the run bits carries through each run, and the
+    // bits that the carry changes, within the runs, are the frames (bit i is
+    // byte i, so the carry runs the way the text does):
+    //
+    //   text           1 ,   - 7 . 5 ,   U S D   1 2
+    //   frameBytes         1 1         1       1
+    //   frameStarts        1           1
+    //   the sum                1         1     1
+    //   frames             1 1         1
+    //
+    // and the space before 12 is a tail.
     const std::uint64_t framing = byteMask<' ', '\t', '+'>(text);
     const std::uint64_t frameBytes = framing | byteMask<'-'>(text);
+    const std::uint64_t frameStarts = (commas << 1) & frameBytes;
+    const std::uint64_t frames = ((frameBytes + frameStarts) ^ frameBytes) & frameBytes;
     const std::uint64_t numbers = digitMask(text) | byteMask<'.'>(text);
-    const std::uint64_t others = inRecord & ~numbers & ~commas;
+    const std::uint64_t others = inRecord & ~numbers & ~commas & ~frames;
     return {
         .shortDecimals = true,
         .framed = 2 * countBits(commas & (framing >> 1)) >= fields,
-        .tailed = (others & ((numbers << 1) | (~frameBytes & (numbers >> 1)))) != 0,
+        .tailed = (others & ((numbers << 1) | (numbers >> 1))) != 0,
     };
 }
 
