@@ -427,7 +427,6 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                 end = lowestBit(~(digits | (points & (0U - points))));
                 split = point < end ? point : end;
                 if (end < size) {
-                    const char* const after = text + end;
                     if (end == 0) [[unlikely]] {
                         // No number: after a frame this reader does not take, the
                         // others read the field; a point after it is read as the
@@ -438,8 +437,8 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                         if (!whole && !frameIsAll<frames>(field.data(), frame))
                             return false;
                         const auto infinity = [&] {
-                            return frame.minus != 0 && (after[0] | 0x20) == 'i'
-                                && (after[1] | 0x20) == 'n' && (after[2] | 0x20) == 'f';
+                            return frame.minus != 0 && (text[0] | 0x20) == 'i'
+                                && (text[1] | 0x20) == 'n' && (text[2] | 0x20) == 'f';
                         };
                         if (points != 0) {
                             const ShortParts parts = fractionAfter<Form>(text, digits, point);
@@ -470,25 +469,24 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                     if (points != 0
                         && (point >= end
                             || (end == point + 1
-                                && (classOf(after[0]) & (whiteSpace | signByte)) != 0)))
+                                && (classOf(text[end]) & (whiteSpace | signByte)) != 0)))
                         return false;
                     if (frame.minus != 0) {
                         // (Only an exponent of more than four bytes needs a look:
-                        // bit i of longRuns is set where three digits start at
-                        // byte i, so after "e-" the exponent has three digits or
-                        // more where it is set at byte 2, four where at 3; and
-                        // five where it is set at 1 or 2 and two bytes on.)
-                        if ((after[0] | 0x20) == 'e' && size - end > 4) {
-                            const std::uint32_t longRuns = digits & (digits >> 1) & (digits >> 2);
-                            const bool belowMinus299 = after[1] == '-'
-                                && (longRuns >> (end + 2) & 1) != 0
-                                && (after[2] > '2' || (longRuns >> (end + 3) & 1) != 0);
-                            const bool fiveDigits
-                                = ((longRuns & (longRuns >> 2)) >> (end + 1) & 3) != 0;
-                            if (belowMinus299 || fiveDigits)
+                        // one of three digits after "e-", four after "e-" or
+                        // five after "e", with or without a sign.)
+                        if ((text[end] | 0x20) == 'e' && size - end > 4) {
+                            const unsigned digitsBegin
+                                = end + 1 + ((classOf(text[end + 1]) & signByte) >> 1);
+                            const unsigned exponentDigits
+                                = lowestBit(~digits >> digitsBegin);
+                            const bool belowMinus299 = text[end + 1] == '-'
+                                && (exponentDigits == 4
+                                    || (exponentDigits == 3 && text[digitsBegin] > '2'));
+                            if (belowMinus299 || exponentDigits > 4)
                                 return false;
                         }
-                        if (end == 1 && text[0] == '0' && (after[0] | 0x20) == 'x')
+                        if (end == 1 && text[0] == '0' && (text[1] | 0x20) == 'x')
                             return false;
                     }
                 }
