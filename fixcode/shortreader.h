@@ -344,9 +344,9 @@ using ShortFastest = ShortByWords;
 // point follows it ("\"0.25\"", "$12.50"): that of the digits after the
 // point, by the layout of a number that starts at the point. The parts'
 // integer is above any fraction (1 << 31) where a sign or white space follows
-// the point or the digits are too many: the other readers tell those. (Out
-// of line, and returned whole, so that nothing of the reader's is kept in
-// memory for it: only some files have such fields.)
+// the point or the digits are too many: the other readers tell those. (Found
+// again from the point and returned whole, so that nothing of the numbers'
+// road is kept for it: only some files have such fields.)
 template <typename Form>
 [[gnu::always_inline]] inline ShortParts fractionAfter(
     const char* text, std::uint32_t digits, unsigned point)
@@ -427,50 +427,52 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                 end = lowestBit(~(digits | (points & (0U - points))));
                 split = point < end ? point : end;
                 if (end < size) {
-                    if (end == 0) [[unlikely]] {
-                        // No number: after a frame this reader does not take, the
-                        // others read the field; a point after it is read as the
-                        // fraction ("\"0.25\"", "$12.50"); and after a minus sign,
-                        // an infinity is below zero. (Read to the end here, so that
-                        // nothing of it stays live on the numbers' road: quoted
-                        // numbers 1, white space on both sides 4 instructions fewer.)
-                        if (!whole && !frameIsAll<frames>(field.data(), frame))
-                            return false;
-                        const auto infinity = [&] {
-                            return frame.minus != 0 && (text[0] | 0x20) == 'i'
-                                && (text[1] | 0x20) == 'n' && (text[2] | 0x20) == 'f';
-                        };
-                        if (points != 0) {
-                            const ShortParts parts = fractionAfter<Form>(text, digits, point);
-                            if (parts.integer != 0)
+                    // A point after the digits is not the number's ("12 .5"), and
+                    // a point without digits after it has atoi skip white space and
+                    // read a sign. (One test first for both, which a body without
+                    // a number passes too: the first point at the number's end or
+                    // after it.)
+                    if (point + 1 >= end) {
+                        if (end == 0) {
+                            // No number: after a frame this reader does not take, the
+                            // others read the field; a point after it is read as the
+                            // fraction ("\"0.25\"", "$12.50"); and after a minus sign,
+                            // an infinity is below zero. (Read to the end here, so that
+                            // nothing of it stays live on the numbers' road.)
+                            if (!whole && !frameIsAll<frames>(field.data(), frame))
                                 return false;
-                            reading.hasPoint = true;
-                            reading.fractionBelowZero = false;
-                            reading.integerMagnitude = 0;
-                            reading.integerLeadingBits = 0;
-                            reading.fraction = parts.fraction;
-                            reading.fractionLeadingBits = parts.fractionLeadingBits;
+                            const auto infinity = [&] {
+                                return frame.minus != 0 && (text[0] | 0x20) == 'i'
+                                    && (text[1] | 0x20) == 'n' && (text[2] | 0x20) == 'f';
+                            };
+                            if (points != 0) {
+                                const ShortParts parts = fractionAfter<Form>(text, digits, point);
+                                if (parts.integer != 0)
+                                    return false;
+                                reading.hasPoint = true;
+                                reading.fractionBelowZero = false;
+                                reading.integerMagnitude = 0;
+                                reading.integerLeadingBits = 0;
+                                reading.fraction = parts.fraction;
+                                reading.fractionLeadingBits = parts.fractionLeadingBits;
+                                applyFrame(frame, infinity(), false, reading);
+                                return true;
+                            }
+                            reading = NumberReading {};
                             applyFrame(frame, infinity(), false, reading);
                             return true;
                         }
-                        reading = NumberReading {};
-                        applyFrame(frame, infinity(), false, reading);
-                        return true;
+                        if (points != 0
+                            && (point >= end
+                                || (classOf(text[end]) & (whiteSpace | signByte)) != 0))
+                            return false;
                     }
-                    // A point after the digits is not the number's ("12 .5"); a
-                    // point without digits after it has atoi skip white space
-                    // and read a sign; and after a minus sign, a zero may start
-                    // a hexadecimal number ("-0x1a"), and an exponent may take
-                    // the number to zero: a short number's leading digit is worth
-                    // 10^-11 to 10^11, so only one below -299 can ("-1.5e-100"
-                    // is read, "-1.5e-300" and "-1.5e-0100" are not). (One of
-                    // five digits or more is left to the general reader, as the
-                    // number reader leaves it.)
-                    if (points != 0
-                        && (point >= end
-                            || (end == point + 1
-                                && (classOf(text[end]) & (whiteSpace | signByte)) != 0)))
-                        return false;
+                    // After a minus sign, a zero may start a hexadecimal number
+                    // ("-0x1a"), and an exponent may take the number to zero: a
+                    // short number's leading digit is worth 10^-11 to 10^11, so
+                    // only one below -299 can ("-1.5e-100" is read, "-1.5e-300"
+                    // and "-1.5e-0100" are not). (One of five digits or more is
+                    // left to the general reader, as the number reader leaves it.)
                     if (frame.minus != 0) {
                         // (Only an exponent of more than four bytes needs a look:
                         // one of three digits after "e-", four after "e-" or
@@ -478,8 +480,7 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                         if ((text[end] | 0x20) == 'e' && size - end > 4) {
                             const unsigned digitsBegin
                                 = end + 1 + ((classOf(text[end + 1]) & signByte) >> 1);
-                            const unsigned exponentDigits
-                                = lowestBit(~digits >> digitsBegin);
+                            const unsigned exponentDigits = lowestBit(~digits >> digitsBegin);
                             const bool belowMinus299 = text[end + 1] == '-'
                                 && (exponentDigits == 4
                                     || (exponentDigits == 3 && text[digitsBegin] > '2'));
