@@ -340,26 +340,6 @@ using ShortFastest = ShortByNeon;
 using ShortFastest = ShortByWords;
 #endif
 
-// The fraction of a short field whose number has no digits and whose first
-// point follows it ("\"0.25\"", "$12.50"): that of the digits after the
-// point, by the layout of a number that starts at the point. The parts'
-// integer is above any fraction (1 << 31) where a sign or white space follows
-// the point or the digits are too many: the other readers tell those. (Found
-// again from the point and returned whole, so that nothing of the numbers'
-// road is kept for it: only some files have such fields.)
-template <typename Form>
-[[gnu::always_inline]] inline ShortParts fractionAfter(
-    const char* text, std::uint32_t digits, unsigned point)
-{
-    const unsigned end = lowestBit(~digits & ~lowBits(point + 1));
-    if ((shortLayouts[end - point][0].tooLong & 1) != 0
-        || (end == point + 1 && (classOf(text[end]) & (whiteSpace | signByte)) != 0))
-        return {
-            .integer = 1U << 31, .fraction = 0, .integerLeadingBits = 0, .fractionLeadingBits = 0
-        };
-    return Form::parts(text + point, 0, 0, end - point);
-}
-
 // What a reader does with a number that does not fill its body: reads it as
 // far as strtod and atoi do, or leaves the field to another (records of bare
 // numbers, which the judge tells, keep the code compiled into their scan
@@ -446,9 +426,19 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                                     && (text[1] | 0x20) == 'n' && (text[2] | 0x20) == 'f';
                             };
                             if (points != 0) {
-                                const ShortParts parts = fractionAfter<Form>(text, digits, point);
-                                if (parts.integer != 0)
+                                // The digits after the point, by the layout of a
+                                // number that starts there; the other readers tell
+                                // a sign or white space after the point, and more
+                                // digits.
+                                const unsigned fractionEnd
+                                    = lowestBit(~digits & ~lowBits(point + 1));
+                                if ((shortLayouts[fractionEnd - point][0].tooLong & 1) != 0
+                                    || (fractionEnd == point + 1
+                                        && (classOf(text[fractionEnd]) & (whiteSpace | signByte))
+                                            != 0))
                                     return false;
+                                const ShortParts parts
+                                    = Form::parts(text + point, 0, 0, fractionEnd - point);
                                 reading.hasPoint = true;
                                 reading.fractionBelowZero = false;
                                 reading.integerMagnitude = 0;
