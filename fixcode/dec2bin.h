@@ -17,9 +17,10 @@
 //
 //   encodeDigits       up to four plain digits (pixels, empty fields): the
 //                      text itself is the integer code;
-//   encodeOwnText      no point, and no minus sign before a digit (integers,
-//                      NA, words, dates, -nan): the own text, and the sign
-//                      digit 1 only for -inf;
+//   encodeOwnText      no point, and after a minus sign no digit or only
+//                      digits (integers, -42, NA, words, dates, -nan): the own
+//                      text, and the sign digit 1 only for -inf and a negative
+//                      integer that is not zero;
 //   encodeShortNumber  up to twelve bytes: the short reader (shortreader.h)
 //                      weighs the body's digits by one multiply-add;
 //   encodeNumber       up to 32 bytes: the number reader (numberreader.h),
@@ -75,7 +76,8 @@ std::string fieldCode(std::string_view field);
 bool encodeDigits(std::string_view field, char* code);
 
 // Takes the fields without a point whose frame has no minus sign, or whose
-// body does not start with a digit.
+// body does not start with a digit, or (in a field of up to 16 bytes) has
+// only digits.
 bool encodeOwnText(std::string_view field, char* code);
 
 // Takes the fields of up to twelve bytes that numberscan::readShortNumber

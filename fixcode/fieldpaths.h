@@ -33,14 +33,17 @@ namespace fieldpaths {
     return true;
 }
 
-// encodeOwnText, given whether the field has a point: a field without one is
-// its own text (integers, NA, words, dates, times, TRUE, "New York", 12%),
-// and its sign digit is 1 only after a minus sign that strtod reads, before a
-// number that is not zero or before an infinity. Taken where that minus sign
-// is missing, or where no digit follows it ("-", "-nan", "-inf"); the readers
-// tell a number's value.
+// encodeOwnText, given whether the field has a point and the digits among its
+// first shortScanSize bytes (bit i for byte i): a field without a point is its
+// own text (integers, NA, words, dates, times, TRUE, "New York", 12%), and its
+// sign digit is 1 only after a minus sign that strtod reads, before a number
+// that is not zero or before an infinity. Taken where that minus sign is
+// missing, where no digit follows it ("-", "-nan", "-inf"), or where only
+// digits do, to the end of a field of up to shortScanSize bytes (-42, " -7",
+// "-000"): then the number is zero only where all of them are "0". The
+// readers tell the others' values ("-12%", "-1e5", "-0x1a").
 [[gnu::always_inline]] inline bool encodeOwnTextHere(
-    std::string_view field, bool pointed, char* code)
+    std::string_view field, bool pointed, std::uint32_t digits, char* code)
 {
     using numberscan::classOf;
     if (pointed)
@@ -48,22 +51,30 @@ namespace fieldpaths {
     const char* const text = field.data();
     // (Only a field that starts with white space or a sign may have a
     // minus sign that strtod reads.)
-    bool infinity = false;
+    bool belowZero = false;
     if ((classOf(text[0]) & (numberscan::whiteSpace | numberscan::signByte)) != 0) [[unlikely]] {
-        // (A minus sign before a digit is the commonest: a number.)
-        if (text[0] == '-' && numberscan::isDigit(text[1]))
-            return false;
         const numberscan::Frame frame = numberscan::frameOf(text);
-        const char* const body = text + frame.body;
         if (frame.minus != 0) {
-            if (numberscan::isDigit(body[0]))
-                return false;
-            infinity
-                = (body[0] | 0x20) == 'i' && (body[1] | 0x20) == 'n' && (body[2] | 0x20) == 'f';
+            const char* const body = text + frame.body;
+            if (numberscan::isDigit(body[0])) {
+                const auto bodySize = static_cast<unsigned>(field.size() - frame.body);
+                const std::uint32_t inBody = numberscan::lowBits(bodySize);
+                if (field.size() > numberscan::shortScanSize
+                    || ((digits >> frame.body) & inBody) != inBody)
+                    return false;
+                // (The byte after the field is no digit.)
+                unsigned at = 0;
+                while (body[at] == '0')
+                    ++at;
+                belowZero = at < bodySize;
+            } else {
+                belowZero
+                    = (body[0] | 0x20) == 'i' && (body[1] | 0x20) == 'n' && (body[2] | 0x20) == 'f';
+            }
         }
     }
     codewriter::putTextCode(codewriter::ownTextCode(field), code);
-    code[0] = static_cast<char>('0' + unsigned { infinity });
+    code[0] = static_cast<char>('0' + unsigned { belowZero });
     return true;
 }
 

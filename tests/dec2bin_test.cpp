@@ -334,11 +334,16 @@ void expectEveryPathAgrees(const std::string& field)
                 = field.size() <= 4 && field.find_first_not_of("0123456789") == std::string::npos;
             EXPECT_EQ(code.has_value(), digits) << path.name;
         } else if (path.encode == encodeOwnText) {
-            // No point, and no minus sign that strtod reads before a digit.
+            // No point, and after a minus sign that strtod reads no digit, or
+            // only digits to the end of a field of up to 16 bytes.
             const numberscan::Frame frame
                 = numberscan::frameOf(testsupport::SlackedText(field).view().data());
+            const std::string body = field.substr(std::min<std::size_t>(frame.body, field.size()));
+            const bool onlyDigits = !body.empty() && field.size() <= 16
+                && body.find_first_not_of("0123456789") == std::string::npos;
             const bool takes = field.find('.') == std::string::npos
-                && (frame.minus == 0 || !numberscan::isDigit((field + ',')[frame.body]));
+                && (frame.minus == 0 || !numberscan::isDigit((field + ',')[frame.body])
+                    || onlyDigits);
             EXPECT_EQ(code.has_value(), takes) << path.name;
         } else if (path.encode == encodeShortNumber) {
             EXPECT_EQ(code.has_value(), shortReading.has_value()) << path.name;
@@ -450,7 +455,8 @@ TEST(Frame, MeetsStrtodsRules)
              "-1e400", "-1.5e-400", " -1.5e-400", "\"-1.5\"\r", "1.5\"\r", "\"7\"\r", "5. 3",
              "5.-3", "5. -3", "-5.+3", "\"\"1.5", "-0x1a", " -0x1.8", "-inf.5", "-\"inf\"",
              "-1.5E-100", "-1.5e-299", "-1.5e-300", "-1e-0100", "-1e+400", " -2e-299", "-.5e-299",
-             "-2e+299", "-444e22442e2", "-1e12345" })
+             "-2e+299", "-444e22442e2", "-1e12345", "-42", "-000", " -0070", "\t-9",
+             "-100000000000000", "-000000000000000", "-1000000000000000", "-42 ", "-42\r" })
         fields.emplace_back(field);
     for (const std::string& field : fields) {
         expectEveryPathAgrees(field);
