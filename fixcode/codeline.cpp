@@ -90,7 +90,7 @@ template <ShortPaths order, numberscan::Frames frames, numberscan::Tails tails>
             const numberscan::ByteClasses classes = numberscan::classifyField(text, size);
             const bool pointed
                 = (classes.points & numberscan::lowBits(static_cast<unsigned>(size))) != 0;
-            if (fieldpaths::encodeOwnTextHere(field, pointed, classes.digits, code)
+            if (fieldpaths::encodeOwnTextHere<false>(field, pointed, classes.digits, code)
                 || fieldpaths::encodeNumberHere<frames>(field, classes, code))
                 return;
             encodeOtherField(field, code);

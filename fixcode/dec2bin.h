@@ -17,8 +17,8 @@
 //
 //   encodeDigits       up to four plain digits (pixels, empty fields): the
 //                      text itself is the integer code;
-//   encodeOwnText      no point, and after a minus sign no digit or only
-//                      digits (integers, -42, NA, words, dates, -nan): the own
+//   encodeOwnText      no point, and after a minus sign no digit or an
+//                      integer (-42, -1e+05, NA, words, dates, -nan): the own
 //                      text, and the sign digit 1 only for -inf and a negative
 //                      integer that is not zero;
 //   encodeShortNumber  up to twelve bytes: the short reader (shortreader.h)
@@ -76,8 +76,9 @@ std::string fieldCode(std::string_view field);
 bool encodeDigits(std::string_view field, char* code);
 
 // Takes the fields without a point whose frame has no minus sign, or whose
-// body does not start with a digit, or (in a field of up to 16 bytes) has
-// only digits.
+// body does not start with a digit, or (in a field of up to 16 bytes) starts
+// with an integer that is not hexadecimal and whose exponent, if any, cannot
+// take it to zero.
 bool encodeOwnText(std::string_view field, char* code);
 
 // Takes the fields of up to twelve bytes that numberscan::readShortNumber

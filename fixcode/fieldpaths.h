@@ -38,10 +38,15 @@ namespace fieldpaths {
 // own text (integers, NA, words, dates, times, TRUE, "New York", 12%), and its
 // sign digit is 1 only after a minus sign that strtod reads, before a number
 // that is not zero or before an infinity. Taken where that minus sign is
-// missing, where no digit follows it ("-", "-nan", "-inf"), or where only
-// digits do, to the end of a field of up to shortScanSize bytes (-42, " -7",
-// "-000"): then the number is zero only where all of them are "0". The
-// readers tell the others' values ("-12%", "-1e5", "-0x1a").
+// missing or where no digit follows it ("-", "-nan", "-inf"), and in a field
+// of up to shortScanSize bytes where an integer does (-42, " -7", "-000",
+// "-12%", "-1e+05"): then the number is zero only where all of its digits are
+// "0". The readers tell the values of a hexadecimal number and of one whose
+// exponent may take it to zero ("-0x1a", "-1e-400"). (Without integers, the
+// own text leaves those to the readers as well: in the path of longer
+// fields, whose negative integers are rare, that code cost numbers as numpy
+// writes them 6 instructions a field.)
+template <bool integers = true>
 [[gnu::always_inline]] inline bool encodeOwnTextHere(
     std::string_view field, bool pointed, std::uint32_t digits, char* code)
 {
@@ -53,20 +58,32 @@ namespace fieldpaths {
     // minus sign that strtod reads.)
     bool belowZero = false;
     if ((classOf(text[0]) & (numberscan::whiteSpace | numberscan::signByte)) != 0) [[unlikely]] {
+        // (A minus sign before a digit is the commonest: a number.)
+        if (!integers && text[0] == '-' && numberscan::isDigit(text[1]))
+            return false;
         const numberscan::Frame frame = numberscan::frameOf(text);
         if (frame.minus != 0) {
             const char* const body = text + frame.body;
             if (numberscan::isDigit(body[0])) {
-                const auto bodySize = static_cast<unsigned>(field.size() - frame.body);
-                const std::uint32_t inBody = numberscan::lowBits(bodySize);
-                if (field.size() > numberscan::shortScanSize
-                    || ((digits >> frame.body) & inBody) != inBody)
+                // An integer, as far as strtod reads it: below zero unless all
+                // its digits are "0", except where it is "0x" (a hexadecimal
+                // number) or an exponent of three digits or more after "e-" may
+                // take it to zero.
+                if (!integers || field.size() > numberscan::shortScanSize)
                     return false;
-                // (The byte after the field is no digit.)
+                const std::uint32_t inField
+                    = numberscan::lowBits(static_cast<unsigned>(field.size()));
+                const unsigned end = lowestBit(~(digits & inField) >> frame.body);
+                const char after = static_cast<char>(body[end] | 0x20);
+                if ((after == 'x' && end == 1 && body[0] == '0')
+                    || (after == 'e' && body[end + 1] == '-' && numberscan::isDigit(body[end + 2])
+                        && numberscan::isDigit(body[end + 3])
+                        && numberscan::isDigit(body[end + 4])))
+                    return false;
                 unsigned at = 0;
                 while (body[at] == '0')
                     ++at;
-                belowZero = at < bodySize;
+                belowZero = at < end;
             } else {
                 belowZero
                     = (body[0] | 0x20) == 'i' && (body[1] | 0x20) == 'n' && (body[2] | 0x20) == 'f';

@@ -335,15 +335,23 @@ void expectEveryPathAgrees(const std::string& field)
             EXPECT_EQ(code.has_value(), digits) << path.name;
         } else if (path.encode == encodeOwnText) {
             // No point, and after a minus sign that strtod reads no digit, or
-            // only digits to the end of a field of up to 16 bytes.
+            // (in a field of up to 16 bytes) an integer that is not "0x" and
+            // has no exponent of three digits or more after "e-".
             const numberscan::Frame frame
                 = numberscan::frameOf(testsupport::SlackedText(field).view().data());
             const std::string body = field.substr(std::min<std::size_t>(frame.body, field.size()));
-            const bool onlyDigits = !body.empty() && field.size() <= 16
-                && body.find_first_not_of("0123456789") == std::string::npos;
+            const std::string after
+                = body.substr(std::min(body.find_first_not_of("0123456789"), body.size()));
+            const auto isDigit = [&](std::size_t i) {
+                return i < after.size() && after[i] >= '0' && after[i] <= '9';
+            };
+            const bool hexadecimal
+                = body.size() > 1 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X');
+            const bool tinyExponent = after.size() >= 2 && (after[0] == 'e' || after[0] == 'E')
+                && after[1] == '-' && isDigit(2) && isDigit(3) && isDigit(4);
+            const bool integer = field.size() <= 16 && !hexadecimal && !tinyExponent;
             const bool takes = field.find('.') == std::string::npos
-                && (frame.minus == 0 || !numberscan::isDigit((field + ',')[frame.body])
-                    || onlyDigits);
+                && (frame.minus == 0 || !numberscan::isDigit((field + ',')[frame.body]) || integer);
             EXPECT_EQ(code.has_value(), takes) << path.name;
         } else if (path.encode == encodeShortNumber) {
             EXPECT_EQ(code.has_value(), shortReading.has_value()) << path.name;
@@ -455,7 +463,8 @@ TEST(Frame, MeetsStrtodsRules)
              "-1e400", "-1.5e-400", " -1.5e-400", "\"-1.5\"\r", "1.5\"\r", "\"7\"\r", "5. 3",
              "5.-3", "5. -3", "-5.+3", "\"\"1.5", "-0x1a", " -0x1.8", "-inf.5", "-\"inf\"",
              "-1.5E-100", "-1.5e-299", "-1.5e-300", "-1e-0100", "-1e+400", " -2e-299", "-.5e-299",
-             "-2e+299", "-444e22442e2", "-1e12345", "-42", "-000", " -0070", "\t-9",
+             "-2e+299", "-444e22442e2", "-1e12345", "-42", "-000", " -0070", "\t-9", "-12%",
+             "-1e+05", "-0e5", "-1e-99", "-1e-300", "-0x", "-00x1a", "-5x", "-1e400", "-0X1A",
              "-100000000000000", "-000000000000000", "-1000000000000000", "-42 ", "-42\r" })
         fields.emplace_back(field);
     for (const std::string& field : fields) {
