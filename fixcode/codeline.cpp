@@ -62,7 +62,7 @@ template <ShortPaths order, numberscan::Frames frames, numberscan::Tails tails>
         const auto ownText = [&](const numberscan::ShortScan& scan) {
             const bool pointed
                 = (scan.points & numberscan::lowBits(static_cast<unsigned>(size))) != 0;
-            return fieldpaths::encodeOwnTextHere(field, pointed, scan.digits, code);
+            return fieldpaths::encodeOwnTextHere(field, pointed, code);
         };
         // (Where the own text comes first, its scan serves the short reader.)
         if constexpr (order == ShortPaths::digitsFirst) {
@@ -90,7 +90,7 @@ template <ShortPaths order, numberscan::Frames frames, numberscan::Tails tails>
             const numberscan::ByteClasses classes = numberscan::classifyField(text, size);
             const bool pointed
                 = (classes.points & numberscan::lowBits(static_cast<unsigned>(size))) != 0;
-            if (fieldpaths::encodeOwnTextHere<false>(field, pointed, classes.digits, code)
+            if (fieldpaths::encodeOwnTextHere<false>(field, pointed, code)
                 || fieldpaths::encodeNumberHere<frames>(field, classes, code))
                 return;
             encodeOtherField(field, code);

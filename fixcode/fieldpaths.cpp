@@ -17,8 +17,7 @@ bool encodeDigits(std::string_view field, char* code)
 
 bool encodeOwnText(std::string_view field, char* code)
 {
-    return fieldpaths::encodeOwnTextHere(field, field.find('.') != std::string_view::npos,
-        numberscan::ShortFastest::scan(field.data(), field.size()).digits, code);
+    return fieldpaths::encodeOwnTextHere(field, field.find('.') != std::string_view::npos, code);
 }
 
 bool encodeShortNumber(std::string_view field, char* code)

@@ -33,22 +33,21 @@ namespace fieldpaths {
     return true;
 }
 
-// encodeOwnText, given whether the field has a point and the digits among its
-// first shortScanSize bytes (bit i for byte i): a field without a point is its
-// own text (integers, NA, words, dates, times, TRUE, "New York", 12%), and its
-// sign digit is 1 only after a minus sign that strtod reads, before a number
-// that is not zero or before an infinity. Taken where that minus sign is
-// missing or where no digit follows it ("-", "-nan", "-inf"), and in a field
-// of up to shortScanSize bytes where an integer does (-42, " -7", "-000",
-// "-12%", "-1e+05"): then the number is zero only where all of its digits are
-// "0". The readers tell the values of a hexadecimal number and of one whose
-// exponent may take it to zero ("-0x1a", "-1e-400"). (Without integers, the
-// own text leaves those to the readers as well: in the path of longer
-// fields, whose negative integers are rare, that code cost numbers as numpy
-// writes them 6 instructions a field.)
+// encodeOwnText, given whether the field has a point: a field without one is
+// its own text (integers, NA, words, dates, times, TRUE, "New York", 12%), and
+// its sign digit is 1 only after a minus sign that strtod reads, before a
+// number that is not zero or before an infinity. Taken where that minus sign is
+// missing or where no digit follows it ("-", "-nan", "-inf"), and in a field of
+// up to shortScanSize bytes where an integer does (-42, " -7", "-000", "-12%",
+// "-1e+05"): then the number is zero only where all of its digits are "0". The
+// readers tell the values of a hexadecimal number and of one whose exponent may
+// take it to zero ("-0x1a", "-1e-400"). (Without integers, the own text leaves
+// those to the readers as well: in the path of longer fields, whose negative
+// integers are rare, that code cost numbers as numpy writes them 6 instructions
+// a field.)
 template <bool integers = true>
 [[gnu::always_inline]] inline bool encodeOwnTextHere(
-    std::string_view field, bool pointed, std::uint32_t digits, char* code)
+    std::string_view field, bool pointed, char* code)
 {
     using numberscan::classOf;
     if (pointed)
@@ -71,6 +70,12 @@ template <bool integers = true>
                 // take it to zero.
                 if (!integers || field.size() > numberscan::shortScanSize)
                     return false;
+                // (The scan of the field's bytes again, which the compiler
+                // merges with the caller's where it has one: passed in, it
+                // moved 32-bit ARM's registers so that numpy's numbers took
+                // 1.5 instructions more.)
+                const std::uint32_t digits
+                    = numberscan::ShortFastest::scan(text, field.size()).digits;
                 const std::uint32_t inField
                     = numberscan::lowBits(static_cast<unsigned>(field.size()));
                 const unsigned end = lowestBit(~(digits & inField) >> frame.body);

@@ -152,6 +152,18 @@ constexpr std::array<std::uint64_t, 9> lastBytesOfWord = [] {
     return masks;
 }();
 
+// Its halves, for a 32-bit processor: the last four bytes' and the first
+// four's. (Loaded as two words, a 64-bit entry took GCC three instructions
+// where the table begins a section's data.)
+constexpr auto halvesOfLastBytesOfWord = [](unsigned shift) {
+    std::array<std::uint32_t, lastBytesOfWord.size()> halves {};
+    for (std::size_t count = 0; count < halves.size(); ++count)
+        halves[count] = static_cast<std::uint32_t>(lastBytesOfWord[count] >> shift);
+    return halves;
+};
+constexpr std::array<std::uint32_t, 9> lastFourOfLastBytes = halvesOfLastBytesOfWord(32);
+constexpr std::array<std::uint32_t, 9> firstFourOfLastBytes = halvesOfLastBytesOfWord(0);
+
 // The value of the digits in [begin, end) of text, a run of at most eight:
 // the eight bytes that end at end, those before begin masked out (on a
 // 32-bit processor as two words of four). The digits' characters less those
@@ -161,21 +173,19 @@ constexpr std::array<std::uint64_t, 9> lastBytesOfWord = [] {
 // x86-64's registers so that numpy's numbers took four instructions more.)
 inline std::uint32_t shortRunValue(const char* text, unsigned begin, unsigned end)
 {
-    const std::uint64_t inRun = lastBytesOfWord[end - begin];
+    const unsigned count = end - begin;
     const char* const runEnd = text + end;
     const auto digits = [&]<typename Chunk>(const char* chunk, Chunk inChunk) {
         return (wordAt<Chunk>(chunk) & inChunk) - (everyByte<Chunk>('0') & inChunk);
     };
     if constexpr (wordSize < 8) {
         // (Most parts have four digits or fewer: one word.)
-        const std::uint32_t last
-            = fourDigitsValue(digits(runEnd - 4, static_cast<std::uint32_t>(inRun >> 32)));
-        if (end - begin <= 4)
+        const std::uint32_t last = fourDigitsValue(digits(runEnd - 4, lastFourOfLastBytes[count]));
+        if (count <= 4)
             return last;
-        return fourDigitsValue(digits(runEnd - 8, static_cast<std::uint32_t>(inRun))) * 10000
-            + last;
+        return fourDigitsValue(digits(runEnd - 8, firstFourOfLastBytes[count])) * 10000 + last;
     }
-    return eightDigitsValue(digits(runEnd - 8, inRun));
+    return eightDigitsValue(digits(runEnd - 8, lastBytesOfWord[count]));
 }
 
 // The low count bits of a mask, for a count from 0 to 32.
