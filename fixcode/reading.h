@@ -154,15 +154,16 @@ constexpr std::array<std::uint64_t, 9> lastBytesOfWord = [] {
 
 // Its halves, for a 32-bit processor: the last four bytes' and the first
 // four's. (Loaded as two words, a 64-bit entry took GCC three instructions
-// where the table begins a section's data.)
+// where the table begins a section's data. Tables the size of a power of two
+// take any count % 16, which GCC can tell is inside them.)
 constexpr auto halvesOfLastBytesOfWord = [](unsigned shift) {
-    std::array<std::uint32_t, lastBytesOfWord.size()> halves {};
-    for (std::size_t count = 0; count < halves.size(); ++count)
+    std::array<std::uint32_t, 16> halves {};
+    for (std::size_t count = 0; count < lastBytesOfWord.size(); ++count)
         halves[count] = static_cast<std::uint32_t>(lastBytesOfWord[count] >> shift);
     return halves;
 };
-constexpr std::array<std::uint32_t, 9> lastFourOfLastBytes = halvesOfLastBytesOfWord(32);
-constexpr std::array<std::uint32_t, 9> firstFourOfLastBytes = halvesOfLastBytesOfWord(0);
+constexpr std::array<std::uint32_t, 16> lastFourOfLastBytes = halvesOfLastBytesOfWord(32);
+constexpr std::array<std::uint32_t, 16> firstFourOfLastBytes = halvesOfLastBytesOfWord(0);
 
 // The value of the digits in [begin, end) of text, a run of at most eight:
 // the eight bytes that end at end, those before begin masked out (on a
@@ -180,12 +181,27 @@ inline std::uint32_t shortRunValue(const char* text, unsigned begin, unsigned en
     };
     if constexpr (wordSize < 8) {
         // (Most parts have four digits or fewer: one word.)
-        const std::uint32_t last = fourDigitsValue(digits(runEnd - 4, lastFourOfLastBytes[count]));
+        const std::uint32_t last
+            = fourDigitsValue(digits(runEnd - 4, lastFourOfLastBytes[count % 16]));
         if (count <= 4)
             return last;
-        return fourDigitsValue(digits(runEnd - 8, firstFourOfLastBytes[count])) * 10000 + last;
+        return fourDigitsValue(digits(runEnd - 8, firstFourOfLastBytes[count % 16])) * 10000 + last;
     }
     return eightDigitsValue(digits(runEnd - 8, lastBytesOfWord[count]));
+}
+
+// Whether text starts an infinity as strtod reads one ("inf", in any case),
+// whose three bytes are readable.
+constexpr bool startsInfinity(const char* text)
+{
+    return (text[0] | 0x20) == 'i' && (text[1] | 0x20) == 'n' && (text[2] | 0x20) == 'f';
+}
+
+// Whether the digits of a number, count of them at text, are the "0" of a
+// hexadecimal number ("0x1a", "0X1A"), which strtod reads too.
+constexpr bool startsHexadecimal(const char* text, unsigned count)
+{
+    return count == 1 && text[0] == '0' && (text[1] | 0x20) == 'x';
 }
 
 // The low count bits of a mask, for a count from 0 to 32.
