@@ -57,9 +57,6 @@ template <bool integers = true>
     // minus sign that strtod reads.)
     bool belowZero = false;
     if ((classOf(text[0]) & (numberscan::whiteSpace | numberscan::signByte)) != 0) [[unlikely]] {
-        // (A minus sign before a digit is the commonest: a number.)
-        if (!integers && text[0] == '-' && numberscan::isDigit(text[1]))
-            return false;
         const numberscan::Frame frame = numberscan::frameOf(text);
         if (frame.minus != 0) {
             const char* const body = text + frame.body;
@@ -79,10 +76,9 @@ template <bool integers = true>
                 const std::uint32_t inField
                     = numberscan::lowBits(static_cast<unsigned>(field.size()));
                 const unsigned end = lowestBit(~(digits & inField) >> frame.body);
-                const char after = static_cast<char>(body[end] | 0x20);
-                if ((after == 'x' && end == 1 && body[0] == '0')
-                    || (after == 'e' && body[end + 1] == '-' && numberscan::isDigit(body[end + 2])
-                        && numberscan::isDigit(body[end + 3])
+                if (numberscan::startsHexadecimal(body, end)
+                    || ((body[end] | 0x20) == 'e' && body[end + 1] == '-'
+                        && numberscan::isDigit(body[end + 2]) && numberscan::isDigit(body[end + 3])
                         && numberscan::isDigit(body[end + 4])))
                     return false;
                 unsigned at = 0;
@@ -90,8 +86,7 @@ template <bool integers = true>
                     ++at;
                 belowZero = at < end;
             } else {
-                belowZero
-                    = (body[0] | 0x20) == 'i' && (body[1] | 0x20) == 'n' && (body[2] | 0x20) == 'f';
+                belowZero = numberscan::startsInfinity(body);
             }
         }
     }

@@ -285,11 +285,13 @@ template <typename Runs = RunsFastest, Frames frames = Frames::any>
                 != 0;
             bool roundedToZero = false;
             if (frame.minus != 0) {
+                // (startsHexadecimal, from what is known here: through it, with
+                // a look at the digit, numbers as numpy writes them took 7
+                // instructions more.)
                 if (!nonZeroValue && integerEnd == body + 1 && (text[integerEnd] | 0x20) == 'x')
                     return false;
                 if (end == body) {
-                    nonZeroValue = (text[body] | 0x20) == 'i' && (text[body + 1] | 0x20) == 'n'
-                        && (text[body + 2] | 0x20) == 'f';
+                    nonZeroValue = startsInfinity(text + body);
                 } else if (nonZeroValue && (text[end] | 0x20) == 'e') {
                     // A sign, then digits; only three or four of them can take the
                     // value near zero, since the mantissa's digits move it by at most

@@ -421,10 +421,8 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                             // nothing of it stays live on the numbers' road.)
                             if (!whole && !frameIsAll<frames>(field.data(), frame))
                                 return false;
-                            const auto infinity = [&] {
-                                return frame.minus != 0 && (text[0] | 0x20) == 'i'
-                                    && (text[1] | 0x20) == 'n' && (text[2] | 0x20) == 'f';
-                            };
+                            const auto infinity
+                                = [&] { return frame.minus != 0 && startsInfinity(text); };
                             if (points != 0) {
                                 // The digits after the point, by the layout of a
                                 // number that starts there; the other readers tell
@@ -477,7 +475,7 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                             if (belowMinus299 || exponentDigits > 4)
                                 return false;
                         }
-                        if (end == 1 && text[0] == '0' && (text[1] | 0x20) == 'x')
+                        if (startsHexadecimal(text, end))
                             return false;
                     }
                 }
