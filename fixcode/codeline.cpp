@@ -175,11 +175,14 @@ std::uint64_t digitMask(const char* text)
     // neither a number's byte, a comma nor its field's frame: an exponent, a
     // closing quote, "%", " kg", white space after a number, and what comes
     // before a number that does not start its field's body ("$12.50", "USD
-    // 12.50"), which the readers of tails read in the scan too. A field's
-    // frame is its run of white space and signs after the comma: adding the
-    // runs' first bytes to the run bits carries through each run, and the
-    // bits that the carry changes, within the runs, are the frames (bit i is
-    // byte i, so the carry runs the way the text does):
+    // 12.50"), which the readers of tails read in the scan too; and a field's
+    // second point, wherever more points than the fields that the 64 bytes
+    // touch (one more than their commas) make one certain ("1.2.3",
+    // "31.12.2026", "192.168.1.1"). A field's frame is its run of white
+    // space and signs after the comma: adding the runs' first bytes to the
+    // run bits carries through each run, and the bits that the carry changes,
+    // within the runs, are the frames (bit i is byte i, so the carry runs the
+    // way the text does):
     //
     //   text           1 ,   - 7 . 5 ,   U S D   1 2
     //   frameBytes         1 1         1       1
@@ -197,7 +200,7 @@ std::uint64_t digitMask(const char* text)
     return {
         .shortDecimals = true,
         .framed = 2 * countBits(commas & (framing >> 1)) >= fields,
-        .tailed = (others & ((numbers << 1) | (numbers >> 1))) != 0,
+        .tailed = (others & ((numbers << 1) | (numbers >> 1))) != 0 || points > fields + 1,
     };
 }
 
