@@ -36,12 +36,14 @@ using codewriter::codeSize;
 }
 
 // The order in which a field tries the short paths: plain digits and the
-// own text first, or the short number first, which takes them too.
+// own text first, or the short number first, and the own text after it.
 enum class ShortPaths { digitsFirst, numbersFirst };
 
-// encodeField and encodeFieldNumbersFirst: the order of the short paths, and
-// the frames and tails that the readers compiled in take.
-template <ShortPaths order, numberscan::Frames frames, numberscan::Tails tails>
+// encodeField and encodeFieldNumbersFirst: the order of the short paths, the
+// frames and tails that the readers compiled in take, and whether the short
+// reader takes integers too.
+template <ShortPaths order, numberscan::Frames frames, numberscan::Tails tails,
+    bool integers = false>
 [[gnu::always_inline]] inline void encodeFieldIn(std::string_view field, LineCursor& out)
 {
     char* const code = out;
@@ -71,7 +73,7 @@ template <ShortPaths order, numberscan::Frames frames, numberscan::Tails tails>
                 || fieldpaths::encodeShortNumberHere<frames, tails>(field, &scan, code))
                 return;
         } else {
-            if (fieldpaths::encodeShortNumberHere<frames, tails>(field, nullptr, code))
+            if (fieldpaths::encodeShortNumberHere<frames, tails, integers>(field, nullptr, code))
                 return;
         }
         if constexpr (order == ShortPaths::numbersFirst) {
@@ -108,30 +110,42 @@ void encodeField(std::string_view field, LineCursor& out)
         field, out);
 }
 
-template <bool framed, bool tailed>
+template <bool framed, bool tailed, bool integers>
 void encodeFieldNumbersFirst(std::string_view field, LineCursor& out)
 {
     using numberscan::Frames;
     using numberscan::Tails;
     encodeFieldIn<ShortPaths::numbersFirst, framed ? Frames::spaced : Frames::minus,
-        tailed ? Tails::stop : Tails::bare>(field, out);
+        tailed ? Tails::stop : Tails::bare, integers>(field, out);
 }
-
-template void encodeFieldNumbersFirst<false, false>(std::string_view field, LineCursor& out);
-template void encodeFieldNumbersFirst<true, false>(std::string_view field, LineCursor& out);
-template void encodeFieldNumbersFirst<false, true>(std::string_view field, LineCursor& out);
-template void encodeFieldNumbersFirst<true, true>(std::string_view field, LineCursor& out);
 
 void endCodeRecord(unsigned /*fieldCount*/, LineCursor& /*out*/) { }
 
 template void recordLine<encodeField, endCodeRecord>(std::string_view record, LineCursor& out);
-template void recordLine<encodeFieldNumbersFirst<false, false>, endCodeRecord>(
+
+template void encodeFieldNumbersFirst<false, false, false>(std::string_view field, LineCursor& out);
+template void encodeFieldNumbersFirst<true, false, false>(std::string_view field, LineCursor& out);
+template void encodeFieldNumbersFirst<false, true, false>(std::string_view field, LineCursor& out);
+template void encodeFieldNumbersFirst<true, true, false>(std::string_view field, LineCursor& out);
+template void encodeFieldNumbersFirst<false, false, true>(std::string_view field, LineCursor& out);
+template void encodeFieldNumbersFirst<true, false, true>(std::string_view field, LineCursor& out);
+template void encodeFieldNumbersFirst<false, true, true>(std::string_view field, LineCursor& out);
+template void encodeFieldNumbersFirst<true, true, true>(std::string_view field, LineCursor& out);
+template void recordLine<encodeFieldNumbersFirst<false, false, false>, endCodeRecord>(
     std::string_view record, LineCursor& out);
-template void recordLine<encodeFieldNumbersFirst<true, false>, endCodeRecord>(
+template void recordLine<encodeFieldNumbersFirst<true, false, false>, endCodeRecord>(
     std::string_view record, LineCursor& out);
-template void recordLine<encodeFieldNumbersFirst<false, true>, endCodeRecord>(
+template void recordLine<encodeFieldNumbersFirst<false, true, false>, endCodeRecord>(
     std::string_view record, LineCursor& out);
-template void recordLine<encodeFieldNumbersFirst<true, true>, endCodeRecord>(
+template void recordLine<encodeFieldNumbersFirst<true, true, false>, endCodeRecord>(
+    std::string_view record, LineCursor& out);
+template void recordLine<encodeFieldNumbersFirst<false, false, true>, endCodeRecord>(
+    std::string_view record, LineCursor& out);
+template void recordLine<encodeFieldNumbersFirst<true, false, true>, endCodeRecord>(
+    std::string_view record, LineCursor& out);
+template void recordLine<encodeFieldNumbersFirst<false, true, true>, endCodeRecord>(
+    std::string_view record, LineCursor& out);
+template void recordLine<encodeFieldNumbersFirst<true, true, true>, endCodeRecord>(
     std::string_view record, LineCursor& out);
 
 namespace {
@@ -148,16 +162,32 @@ std::uint64_t digitMask(const char* text)
     return mask;
 }
 
-// judgeRecord, compiled into codeLine: most records of a few fields leave at
-// its first test.
-[[gnu::always_inline]] inline RecordShape judgeRecordHere(std::string_view record)
+// The operations of records of mostly short decimals, by their shape:
+// framed + 2 tailed + 4 integers.
+using Line = void (*)(std::string_view, LineCursor&);
+constexpr Line numbersFirstLines[] = {
+    recordLine<encodeFieldNumbersFirst<false, false, false>, endCodeRecord>,
+    recordLine<encodeFieldNumbersFirst<true, false, false>, endCodeRecord>,
+    recordLine<encodeFieldNumbersFirst<false, true, false>, endCodeRecord>,
+    recordLine<encodeFieldNumbersFirst<true, true, false>, endCodeRecord>,
+    recordLine<encodeFieldNumbersFirst<false, false, true>, endCodeRecord>,
+    recordLine<encodeFieldNumbersFirst<true, false, true>, endCodeRecord>,
+    recordLine<encodeFieldNumbersFirst<false, true, true>, endCodeRecord>,
+    recordLine<encodeFieldNumbersFirst<true, true, true>, endCodeRecord>,
+};
+
+// judgeRecord, compiled into codeLine, as the index of the record's operation
+// in numbersFirstLines plus 1, or 0 for encodeField. (Bits of one word: the
+// shape as a struct of flags was packed into a word and taken apart again.)
+// Most records of a few fields leave at its first test.
+[[gnu::always_inline]] inline unsigned judgeRecordHere(std::string_view record)
 {
     // The bytes are read as one block of a byte mask, which the slack after a
     // record allows for one of 32 bytes or more (the bytes after its end
     // masked off).
     static_assert(judgedBytes == 64 && judgedBytes <= 2 * recordSlack);
     if (record.size() + recordSlack < judgedBytes)
-        return {};
+        return 0;
     const char* const text = record.data();
     const std::uint64_t inRecord = record.size() >= judgedBytes
         ? ~std::uint64_t { 0 }
@@ -167,9 +197,10 @@ std::uint64_t digitMask(const char* text)
     // Five points or more in 64 bytes: fields of twelve characters or less on
     // average, whatever integers come between them.
     constexpr unsigned minJudgedPoints = 5;
-    const unsigned points = countBits(byteMask<'.'>(text) & inRecord);
+    const std::uint64_t pointBytes = byteMask<'.'>(text) & inRecord;
+    const unsigned points = countBits(pointBytes);
     if (points < minJudgedPoints || 2 * points < fields)
-        return {};
+        return 0;
     // Frames: white space or a plus sign after the comma of at least every
     // other field. Tails: a byte next to a number (a digit or a point) that is
     // neither a number's byte, a comma nor its field's frame: an exponent, a
@@ -197,16 +228,39 @@ std::uint64_t digitMask(const char* text)
     const std::uint64_t frames = ((frameBytes + frameStarts) ^ frameBytes) & frameBytes;
     const std::uint64_t numbers = digitMask(text) | byteMask<'.'>(text);
     const std::uint64_t others = inRecord & ~numbers & ~commas & ~frames;
-    return {
-        .shortDecimals = true,
-        .framed = 2 * countBits(commas & (framing >> 1)) >= fields,
-        .tailed = (others & ((numbers << 1) | (numbers >> 1))) != 0 || points > fields + 1,
-    };
+    // Integers: a field without a point between two commas (not an empty
+    // one, which is its own text whatever the reader). Adding the bits after
+    // the commas to those of the bytes that are neither a comma nor a point
+    // carries through each run of them, up to the next comma or point; where
+    // that is a comma, the field has no point:
+    //
+    //   text           , 4 2 , 1 . 5 ,
+    //   neither          1 1   1   1
+    //   after commas     1     1
+    //   the sum              1   1 1
+    //   commas         1     1       1
+    //
+    // and "42" has no point.
+    const std::uint64_t neither = ~(commas | pointBytes);
+    const std::uint64_t afterCommas = commas << 1;
+    const bool framed = 2 * countBits(commas & (framing >> 1)) >= fields;
+    const bool tailed = (others & ((numbers << 1) | (numbers >> 1))) != 0 || points > fields + 1;
+    const bool integers = ((afterCommas + neither) & commas & ~afterCommas) != 0;
+    return 1 + unsigned { framed } + 2 * unsigned { tailed } + 4 * unsigned { integers };
 }
 
 } // namespace
 
-RecordShape judgeRecord(std::string_view record) { return judgeRecordHere(record); }
+RecordShape judgeRecord(std::string_view record)
+{
+    const unsigned shape = judgeRecordHere(record);
+    if (shape == 0)
+        return {};
+    return { .shortDecimals = true,
+        .framed = ((shape - 1) & 1) != 0,
+        .tailed = ((shape - 1) & 2) != 0,
+        .integers = ((shape - 1) & 4) != 0 };
+}
 
 void codeLine(std::string_view record, LineCursor& out)
 {
@@ -216,15 +270,9 @@ void codeLine(std::string_view record, LineCursor& out)
         recordLine<encodeField, endCodeRecord>(record, out);
         return;
     }
-    const RecordShape shape = judgeRecordHere(record);
-    if (!shape.shortDecimals)
+    const unsigned shape = judgeRecordHere(record);
+    if (shape == 0)
         recordLine<encodeField, endCodeRecord>(record, out);
-    else if (!shape.framed && !shape.tailed)
-        recordLine<encodeFieldNumbersFirst<false, false>, endCodeRecord>(record, out);
-    else if (!shape.tailed)
-        recordLine<encodeFieldNumbersFirst<true, false>, endCodeRecord>(record, out);
-    else if (!shape.framed)
-        recordLine<encodeFieldNumbersFirst<false, true>, endCodeRecord>(record, out);
     else
-        recordLine<encodeFieldNumbersFirst<true, true>, endCodeRecord>(record, out);
+        numbersFirstLines[shape - 1](record, out);
 }

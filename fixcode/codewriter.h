@@ -137,11 +137,9 @@ inline std::uint32_t ownTextCode(std::string_view field)
     code[codeSize] = ' ';
 }
 
-// What a writer knows of a field without a point: nothing, or that after a
-// minus sign that starts it, it has at most four bytes (then the own text is
-// the four bytes that end where the field ends, those before the text made
-// "0", whatever the sign).
-enum class OwnText { any, short4 };
+// What a writer knows of a field: nothing, or that it has a point (a reading
+// of the short reader), so that its integer code is never its own text.
+enum class OwnText { any, none };
 
 // Writes the code of a field from its reading, and the space after it: the
 // sign digit, the integer code (with a point, the integer part's aligned
@@ -153,15 +151,12 @@ template <OwnText ownText = OwnText::any>
     // (All is read before the first byte is written: a write through a char
     // pointer might change the field, as far as the compiler knows, and it
     // would read the field again.)
-    const std::size_t minus = std::size_t { *field.data() == '-' };
-    const std::uint32_t text = ownText == OwnText::any
-        ? ownTextCode(field)
-        : textCode(field.data() + minus, field.size() - minus);
-    // (A file mixes its integers and decimals.)
     const std::size_t part = (std::size_t { reading.integerBelowZero } << integerCodeWidth)
         | reading.integerLeadingBits;
-    const std::uint32_t integerCode
-        = either(reading.hasPoint, loadFour(integerTable[part].data()), text);
+    // (A file mixes its integers and decimals: no branch on the point.)
+    const std::uint32_t integerCode = ownText == OwnText::none
+        ? loadFour(integerTable[part].data())
+        : either(reading.hasPoint, loadFour(integerTable[part].data()), ownTextCode(field));
     code[0] = static_cast<char>('0' + unsigned { reading.negative });
     std::memcpy(code + 1 + integerCodeWidth, fractionTable[reading.fractionLeadingBits].data(),
         fractionEntrySize);

@@ -12,8 +12,8 @@
 // puts the code (codewriter.h). codeLine (codeline.cpp) judges a record by
 // its first 64 bytes and hands its fields to encodeField, or, where they are
 // mostly short decimals, to encodeFieldNumbersFirst, which tries the short
-// reader first (it takes their integers too) with the frames and tails the
-// judge saw compiled in. The first path that takes a field writes its code:
+// reader first (the own text after it) with the frames and tails the judge
+// saw compiled in. The first path that takes a field writes its code:
 //
 //   encodeDigits       up to four plain digits (pixels, empty fields): the
 //                      text itself is the integer code;
@@ -21,8 +21,8 @@
 //                      integer (-42, -1e+05, NA, words, dates, -nan): the own
 //                      text, and the sign digit 1 only for -inf and a negative
 //                      integer that is not zero;
-//   encodeShortNumber  up to twelve bytes: the short reader (shortreader.h)
-//                      weighs the body's digits by one multiply-add;
+//   encodeShortNumber  up to twelve bytes with a point: the short reader
+//                      (shortreader.h), by one multiply-add;
 //   encodeNumber       up to 32 bytes: the number reader (numberreader.h),
 //                      over a classification of the body's bytes;
 //   encodeAnyField     any field: the general reader (anyreader.h), a byte at
@@ -34,11 +34,11 @@
 // unless the judge saw tails; the rest goes out of line (encodeOtherField),
 // to the same readers with any frame. A reader declines only what a later
 // one must tell: a hexadecimal number or an exponent that may reach zero
-// after a minus sign, a sign after the point. Without a vector set, longer
-// fields go to the general reader at once. The kernels come in SSE2, NEON
-// and plain forms (recordloop/vectors.h has the table); on 32-bit ARM this
-// code is compiled twice, plain and for NEON, and a run takes one copy
-// (recordloop/neonchoice.h).
+// after a minus sign, a sign after the point, and (the short reader) a point
+// after the number. Without a vector set, longer fields go to the general
+// reader at once. The kernels come in SSE2, NEON and plain forms
+// (recordloop/vectors.h has the table); on 32-bit ARM this code is compiled
+// twice, plain and for NEON, and a run takes one copy (recordloop/neonchoice.h).
 
 #include <string>
 #include <string_view>
@@ -81,8 +81,8 @@ bool encodeDigits(std::string_view field, char* code);
 // take it to zero.
 bool encodeOwnText(std::string_view field, char* code);
 
-// Takes the fields of up to twelve bytes that numberscan::readShortNumber
-// reads.
+// Takes the fields of up to twelve bytes with a point that
+// numberscan::readShortNumber reads.
 bool encodeShortNumber(std::string_view field, char* code);
 
 // Takes the fields of up to 32 bytes that numberscan::readNumber reads, given
@@ -98,12 +98,13 @@ bool encodeNumber(std::string_view field, const numberscan::ByteClasses& classes
 // through the paths in the order above.
 void encodeField(std::string_view field, LineCursor& out);
 
-// The same, trying encodeShortNumber first (it takes their integers too),
+// The same, trying encodeShortNumber first (then encodeOwnText, for the
+// integers among them),
 // with the short and the number reader compiled in for a frame of a minus
 // sign at most (or with framed, of a byte of white space and a sign) and for
 // bare numbers (or with tailed, for numbers followed by more); any other
 // field takes the readers out of line.
-template <bool framed, bool tailed>
+template <bool framed, bool tailed, bool integers>
 void encodeFieldNumbersFirst(std::string_view field, LineCursor& out);
 
 // fixcode ends a record with nothing: the loop's line feed follows the last code.
@@ -114,29 +115,40 @@ void endCodeRecord(unsigned fieldCount, LineCursor& out);
 // program runs.
 extern template void recordLine<encodeField, endCodeRecord>(
     std::string_view record, LineCursor& out);
-extern template void recordLine<encodeFieldNumbersFirst<false, false>, endCodeRecord>(
+extern template void recordLine<encodeFieldNumbersFirst<false, false, false>, endCodeRecord>(
     std::string_view record, LineCursor& out);
-extern template void recordLine<encodeFieldNumbersFirst<true, false>, endCodeRecord>(
+extern template void recordLine<encodeFieldNumbersFirst<true, false, false>, endCodeRecord>(
     std::string_view record, LineCursor& out);
-extern template void recordLine<encodeFieldNumbersFirst<false, true>, endCodeRecord>(
+extern template void recordLine<encodeFieldNumbersFirst<false, true, false>, endCodeRecord>(
     std::string_view record, LineCursor& out);
-extern template void recordLine<encodeFieldNumbersFirst<true, true>, endCodeRecord>(
+extern template void recordLine<encodeFieldNumbersFirst<true, true, false>, endCodeRecord>(
+    std::string_view record, LineCursor& out);
+extern template void recordLine<encodeFieldNumbersFirst<false, false, true>, endCodeRecord>(
+    std::string_view record, LineCursor& out);
+extern template void recordLine<encodeFieldNumbersFirst<true, false, true>, endCodeRecord>(
+    std::string_view record, LineCursor& out);
+extern template void recordLine<encodeFieldNumbersFirst<false, true, true>, endCodeRecord>(
+    std::string_view record, LineCursor& out);
+extern template void recordLine<encodeFieldNumbersFirst<true, true, true>, endCodeRecord>(
     std::string_view record, LineCursor& out);
 
 // What the first judgedBytes of a record show of its fields, for their paths:
 // whether they are mostly short decimals (five points or more, and a point
 // for at least every other field that begins there), and among those,
 // whether at least every other field has a frame (white space or a plus sign
-// after its comma), and whether any has a tail (a byte but a digit, a point
-// or a comma right after a digit or a point: an exponent, a closing quote,
-// "%", " kg", white space after a number). A record shorter than half
-// of judgedBytes is not judged (it has a few fields at most), and no byte after a record's end
-// counts. (A file's records are alike, and a wrong guess costs only time.)
+// after its comma), whether any has a tail (a byte but a digit, a point or a
+// comma right after a digit or a point: an exponent, a closing quote, "%",
+// " kg", white space after a number; or a second point), and whether any
+// between two commas has no point (an integer, "NA"). A record shorter than
+// half of judgedBytes is not judged (it has a few fields at most), and no
+// byte after a record's end counts. (A file's records are alike, and a wrong
+// guess costs only time.)
 inline constexpr std::size_t judgedBytes = 64;
 struct RecordShape {
     bool shortDecimals = false;
     bool framed = false;
     bool tailed = false;
+    bool integers = false;
     friend bool operator==(const RecordShape&, const RecordShape&) = default;
 };
 RecordShape judgeRecord(std::string_view record);

@@ -96,21 +96,18 @@ template <bool integers = true>
 }
 
 // encodeShortNumber, given the scan of the field where the caller has one
-// (see readShortNumber), for the frames and tails given.
+// (see readShortNumber), for the frames and tails given, and with integers,
+// for fields without a point too.
 template <numberscan::Frames frames = numberscan::Frames::any,
-    numberscan::Tails tails = numberscan::Tails::stop>
+    numberscan::Tails tails = numberscan::Tails::stop, bool integers = false>
 [[gnu::always_inline]] inline bool encodeShortNumberHere(std::string_view field,
     const numberscan::ShortScan* scan, char* code, const numberscan::Frame* frame = nullptr)
 {
-    using numberscan::Frames;
-    using numberscan::Tails;
     numberscan::NumberReading reading;
-    if (!numberscan::readShortNumber<numberscan::ShortFastest, frames, tails>(
+    if (!numberscan::readShortNumber<numberscan::ShortFastest, frames, tails, integers>(
             field, scan, reading, frame))
         return false;
-    // (Then a number without a point is its body, of four bytes at most.)
-    constexpr bool ownTextShort = frames == Frames::minus && tails == Tails::bare;
-    codewriter::putCode<ownTextShort ? codewriter::OwnText::short4 : codewriter::OwnText::any>(
+    codewriter::putCode<integers ? codewriter::OwnText::any : codewriter::OwnText::none>(
         field, reading, code);
     return true;
 }

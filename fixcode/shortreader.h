@@ -20,11 +20,13 @@
 
 namespace numberscan {
 
-// Short numbers: decimals and integers of up to twelve characters, such as
-// -12.625, 7.5, -7, -0.00141987 and the mantissa of 1.5e-05, the commonest
-// numbers after pixel values. Their parts are read without any branch on
-// where the sign, the point and the digits fall: one road for the long and
-// the short ones, which files mix at random.
+// Short numbers: decimals of up to twelve characters, such as -12.625, 7.5,
+// -0.00141987 and the mantissa of 1.5e-05, the commonest numbers after pixel
+// values. Their parts are read without any branch on where the sign, the
+// point and the digits fall: one road for the long and the short ones, which
+// files mix at random. (A field without a point is its own text, which
+// encodeOwnText writes, except in records that mix integers with such
+// numbers: see readShortNumber.)
 
 // %g, the commonest tool form with short fields, writes at most twelve
 // characters (-1.23457e-05, -0.000123457); the longer numbers that tools write
@@ -38,8 +40,6 @@ static_assert(maxShortSize <= shortScanSize);
 // (-0.000276316): a part is then below 10^9, inside the int range, so nothing
 // saturates.
 inline constexpr unsigned maxShortPartDigits = 9;
-// The most characters of an own text that the integer code shows.
-inline constexpr unsigned maxShortTextSize = 4;
 
 // The digits and points among a field's first bytes, bit i for byte i (the
 // bits from the field's end on may be anything).
@@ -78,9 +78,7 @@ struct ShortParts {
 //                  apart, so one set of weights serves both. (Pairs 6 and 7,
 //                  which no short number reaches, are all set too: the NEON
 //                  form keeps its sum of all pairs 4 and 5 in their lanes);
-//   tooLong        bit 0 set when a part has more digits than the reader takes;
-//                  bit 1 when, without a point, the number has more than four,
-//                  as its own text, the integer code, would.
+//   tooLong        set when a part has more digits than the reader takes.
 //
 // For -12.625 (size 7, point 3):
 //
@@ -107,7 +105,7 @@ struct alignas(64) ShortLayout {
     std::array<std::int16_t, shortScanSize> weights;
     std::array<std::int16_t, 8> scaledWeights;
     std::array<std::int32_t, shortScanSize / 2> integerPairs;
-    std::uint8_t tooLong;
+    bool tooLong;
 };
 
 constexpr auto shortLayouts = [] {
@@ -134,9 +132,8 @@ constexpr auto shortLayouts = [] {
             weigh(layout, fractionBegin, size);
             for (unsigned pair = 0; pair < layout.integerPairs.size(); ++pair)
                 layout.integerPairs[pair] = 2 * pair < point || 2 * pair >= maxShortSize ? -1 : 0;
-            layout.tooLong = static_cast<std::uint8_t>(
-                unsigned { point > maxShortPartDigits || size - fractionBegin > maxShortPartDigits }
-                | unsigned { point == size && size > maxShortTextSize } << 1);
+            layout.tooLong
+                = point > maxShortPartDigits || size - fractionBegin > maxShortPartDigits;
         }
     }
     return table;
@@ -346,19 +343,24 @@ using ShortFastest = ShortByWords;
 // small).
 enum class Tails { stop, bare };
 
-// Reads the number of a field of one to maxShortSize bytes after its frame,
-// as far as strtod and atoi read it: digits, then a point and more digits
-// where the field's first point follows them (an exponent after them is
-// passed over unless it could take the value to zero), at most
-// maxShortPartDigits on either side of the point. Fills reading as
-// readNumber does; returns false, having read nothing, for a field whose
-// first point lies elsewhere ("$12.50"), whose parts are longer, or whose
-// sign or fraction only the other readers can tell: a minus sign before a
+// Reads the number of a field of one to maxShortSize bytes with a point,
+// after its frame, as far as strtod and atoi read it: digits, then a point
+// and more digits where the field's first point follows them (an exponent
+// after them is passed over unless it could take the value to zero), at most
+// maxShortPartDigits on either side of the point; or, in a body without a
+// number ("$12.50", "\"0.25\""), the fraction after its first point. Fills
+// reading as readNumber does; returns false, having read nothing, for a
+// field without a point (its own text), one whose first point comes after
+// its number ("12:30:00.123"), whose parts are longer, or whose sign or
+// fraction only the other readers can tell: a minus sign before a
 // hexadecimal number or an exponent below -299 or of five digits or more, or
 // a sign or white space after the point; and for the frames and tails it
-// does not take (Frames::minus and Tails::bare: then too for a number
-// without a point of more than maxShortTextSize bytes, so that its own text
-// is its body).
+// does not take. With integers, it reads a field without a point too, an
+// integer or a body without a number ("NA", "-inf"), whose code the writer
+// then takes from its own text: in records that mix such fields with
+// decimals at random, leaving them to encodeOwnText would have the processor
+// guess that branch wrong at every change (a mix of 30 % integers took 5 %
+// more time so, with 0.44 mispredicted branches more a field).
 // Form is one of the forms above, and fieldScan its scan of the field, if the
 // caller has made one (or else the body is scanned); with Frames::any,
 // frameFound is the field's frame where the caller has found it. The field
@@ -372,7 +374,8 @@ enum class Tails { stop, bare };
 // fraction's digits run to 4, where the number ends; the layout of a number
 // of 4 bytes with its point at 2 reads 12 and 5. The exponent has two
 // digits, and nothing after the number counts.
-template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails = Tails::stop>
+template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails = Tails::stop,
+    bool integers = false>
 [[gnu::always_inline]] inline bool readShortNumber(std::string_view field,
     const ShortScan* fieldScan, NumberReading& reading, const Frame* frameFound = nullptr)
 {
@@ -396,6 +399,11 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
             const std::uint32_t digits = scan.digits & inBody;
             const std::uint32_t points = scan.points & inBody;
             const unsigned point = lowestBit(points | 1U << size);
+            // (A field without a point is its own text.)
+            if constexpr (!integers) {
+                if (points == 0)
+                    return false;
+            }
             unsigned end = size;
             unsigned split = point;
             if constexpr (tails == Tails::bare) {
@@ -415,39 +423,35 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                     if (point + 1 >= end) {
                         if (end == 0) {
                             // No number: after a frame this reader does not take, the
-                            // others read the field; a point after it is read as the
-                            // fraction ("\"0.25\"", "$12.50"); and after a minus sign,
-                            // an infinity is below zero. (Read to the end here, so that
-                            // nothing of it stays live on the numbers' road.)
+                            // others read the field; the digits after the point are
+                            // the fraction ("\"0.25\"", "$12.50"), by the layout of a
+                            // number that starts there (the other readers tell a sign
+                            // or white space after the point, and more digits); and
+                            // after a minus sign, an infinity is below zero ("-inf.5").
+                            // (Read to the end here, so that nothing of it stays live
+                            // on the numbers' road.)
                             if (!whole && !frameIsAll<frames>(field.data(), frame))
                                 return false;
-                            const auto infinity
-                                = [&] { return frame.minus != 0 && startsInfinity(text); };
-                            if (points != 0) {
-                                // The digits after the point, by the layout of a
-                                // number that starts there; the other readers tell
-                                // a sign or white space after the point, and more
-                                // digits.
-                                const unsigned fractionEnd
-                                    = lowestBit(~digits & ~lowBits(point + 1));
-                                if ((shortLayouts[fractionEnd - point][0].tooLong & 1) != 0
-                                    || (fractionEnd == point + 1
-                                        && (classOf(text[fractionEnd]) & (whiteSpace | signByte))
-                                            != 0))
-                                    return false;
-                                const ShortParts parts
-                                    = Form::parts(text + point, 0, 0, fractionEnd - point);
-                                reading.hasPoint = true;
-                                reading.fractionBelowZero = false;
-                                reading.integerMagnitude = 0;
-                                reading.integerLeadingBits = 0;
-                                reading.fraction = parts.fraction;
-                                reading.fractionLeadingBits = parts.fractionLeadingBits;
-                                applyFrame(frame, infinity(), false, reading);
+                            const bool infinity = frame.minus != 0 && startsInfinity(text);
+                            if (points == 0) {
+                                reading = NumberReading {};
+                                applyFrame(frame, infinity, false, reading);
                                 return true;
                             }
-                            reading = NumberReading {};
-                            applyFrame(frame, infinity(), false, reading);
+                            const unsigned fractionEnd = lowestBit(~digits & ~lowBits(point + 1));
+                            if (shortLayouts[fractionEnd - point][0].tooLong
+                                || (fractionEnd == point + 1
+                                    && (classOf(text[fractionEnd]) & (whiteSpace | signByte)) != 0))
+                                return false;
+                            const ShortParts parts
+                                = Form::parts(text + point, 0, 0, fractionEnd - point);
+                            reading.hasPoint = true;
+                            reading.fractionBelowZero = false;
+                            reading.integerMagnitude = 0;
+                            reading.integerLeadingBits = 0;
+                            reading.fraction = parts.fraction;
+                            reading.fractionLeadingBits = parts.fractionLeadingBits;
+                            applyFrame(frame, infinity, false, reading);
                             return true;
                         }
                         if (points != 0
@@ -480,8 +484,7 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                     }
                 }
             }
-            constexpr unsigned refused = frames == Frames::minus && tails == Tails::bare ? 3 : 1;
-            if ((shortLayouts[end][split].tooLong & refused) != 0)
+            if (shortLayouts[end][split].tooLong)
                 return false;
             const ShortParts parts = Form::parts(text, 0, split, end);
             // Every digit is read, so the number is zero exactly when both parts

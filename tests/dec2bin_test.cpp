@@ -234,10 +234,14 @@ TEST(EncodeField, EqualsPlainDefinitionOnRandomFields)
 TEST(FixcodeRecord, EqualsFieldByFieldReference)
 {
     std::vector<LineBuilder> lines { codeLine, recordLine<encodeField, endCodeRecord>,
-        recordLine<encodeFieldNumbersFirst<false, false>, endCodeRecord>,
-        recordLine<encodeFieldNumbersFirst<true, false>, endCodeRecord>,
-        recordLine<encodeFieldNumbersFirst<false, true>, endCodeRecord>,
-        recordLine<encodeFieldNumbersFirst<true, true>, endCodeRecord> };
+        recordLine<encodeFieldNumbersFirst<false, false, false>, endCodeRecord>,
+        recordLine<encodeFieldNumbersFirst<true, false, false>, endCodeRecord>,
+        recordLine<encodeFieldNumbersFirst<false, true, false>, endCodeRecord>,
+        recordLine<encodeFieldNumbersFirst<true, true, false>, endCodeRecord>,
+        recordLine<encodeFieldNumbersFirst<false, false, true>, endCodeRecord>,
+        recordLine<encodeFieldNumbersFirst<true, false, true>, endCodeRecord>,
+        recordLine<encodeFieldNumbersFirst<false, true, true>, endCodeRecord>,
+        recordLine<encodeFieldNumbersFirst<true, true, true>, endCodeRecord> };
 #if defined(BINCONV_NEON_COPY)
     if (processorHasNeon())
         lines.push_back(withneon::codeLine);
@@ -264,23 +268,30 @@ TEST(MostlyShortDecimals, JudgesOnlyTheRecordItself)
     constexpr RecordShape framed { .shortDecimals = true, .framed = true };
     constexpr RecordShape tailed { .shortDecimals = true, .tailed = true };
     constexpr RecordShape both { .shortDecimals = true, .framed = true, .tailed = true };
+    constexpr RecordShape integers { .shortDecimals = true, .integers = true };
     const JudgedRecord rows[] = {
         // record                                                         shape
         { "0,12,255,3,0,17,8,91,200,4,4,0,13,77,1,0,250,19,6,7,10,33", plain },
-        { "1,-7.586,2.57,-67.405,49,11.11,17.495,6.1,6.58,-18,47,-11.83,3.8", bare },
-        { "1, -7.586, 2.57, -67.405, 49, 11.11, 17.495, 6.1, 6.58, -18", framed },
-        { "1,+7.586,+2.57,+67.405,+49,+11.11,+17.495,+6.1,+6.58,+18", framed },
-        { "1,-7.586 ,2.57 ,-67.405 ,49 ,11.11 ,17.495 ,6.1 ,6.58 ,-18 ", tailed },
-        { "1,\"7.586\",\"2.57\",\"67.405\",\"49\",\"11.11\",\"17.495\"", tailed },
+        { "1,-7.586,2.57,-67.405,4.9,11.11,17.495,6.1,6.58,-1.8,4.7,-11.83,3.8", bare },
+        { "1, -7.586, 2.57, -67.405, 4.9, 11.11, 17.495, 6.1, 6.58, -1.8", framed },
+        { "1,+7.586,+2.57,+67.405,+4.9,+11.11,+17.495,+6.1,+6.58,+1.8", framed },
+        { "1,-7.586 ,2.57 ,-67.405 ,4.9 ,11.11 ,17.495 ,6.1 ,6.58 ,-1.8 ", tailed },
+        { "1,\"7.586\",\"2.57\",\"67.405\",\"4.9\",\"11.11\",\"17.495\"", tailed },
         { "0,-1.234e+05,5.678e-03,-2.5e+10,1.25E-07,3.5e+00,-7.75e+01,1e+05", tailed },
         { "1,$7.58,$2.57,$67.40,$49.00,$11.11,$17.49,$6.10,$6.58,$18.00", tailed },
         { "1,USD 7.58,USD 2.57,USD 67.40,USD 49.00,USD 11.11,USD 17.49", tailed },
         { "1,31.12.2026,1.1.2027,15.6.2026,2.3.2026,28.2.2026,1.10.2026", tailed },
+        // Integers: a field between two commas without a point, but not an
+        // empty one, nor the first or the last field, which the 64 bytes may
+        // cut.
+        { "1,-7.586,2.57,-67.405,49,11.11,17.495,6.1,6.58,-18,47,-11.83,3.8", integers },
+        { "1,-7.586,2.57,NA,-67.405,11.11,17.495,6.1,6.58,-1.8,4.7,-11.83", integers },
+        { "1,-7.586,,2.57,,-67.405,11.11,,17.495,6.1,6.58,-1.8,4.7,-11.83,3", bare },
         { "0,192.168.1.1,10.0.0.7,172.16.4.20,192.168.1.254,10.0.0.1", tailed },
         // (As many points as the fields that the 64 bytes touch: one in each.)
         { "7.586,2.57,67.405,49.1,11.11,17.495,6.1,6.58,18.5,47.2,11.83,3.8", bare },
-        { "1,   -7.586,   2.57,   -67.405,   49,   11.11,   17.495,   6.1", framed },
-        { "1, -7.586 , 2.57 , -67.405 , 49 , 11.11 , 17.495 , 6.1 ", both },
+        { "1,   -7.586,   2.57,   -67.405,   4.9,   11.11,   17.495,   6.1", framed },
+        { "1, -7.586 , 2.57 , -67.405 , 4.9 , 11.11 , 17.495 , 6.1 ", both },
         { "0,-9.071283832200887218e+02,5.555555555555555802e-01,-1.0e+00", plain },
         // (Fewer than 32 bytes: a few fields, not judged.)
         { "1,1.5e+00,2.5e+00,3.5e+00", plain },
@@ -293,7 +304,7 @@ TEST(MostlyShortDecimals, JudgesOnlyTheRecordItself)
     // not count.
     const std::string record = "1000000,2000000,3000000,4000000,5";
     const testsupport::SlackedText text(record + ",1.5,2.5,3.5,4.5,5.5,6.5,7.5,8.5");
-    EXPECT_TRUE(judgeRecord(text.view()) == bare);
+    EXPECT_TRUE(judgeRecord(text.view()) == integers);
     EXPECT_TRUE(judgeRecord(text.view().substr(0, record.size())) == plain);
 }
 
@@ -303,10 +314,10 @@ using testsupport::NumberReader;
 
 // Every path through every form writes the definition's code for a field it
 // takes; encodeDigits takes exactly the fields of up to four digits,
-// encodeShortNumber exactly those its reader reads, and encodeAnyField every
-// field; the forms of each reader read alike, the number reader reads alike
-// what the short one takes, and the general reader what the number reader
-// takes.
+// encodeShortNumber exactly those its reader reads (none without a point),
+// and encodeAnyField every field; the forms of each reader read alike, the
+// number reader reads alike what the short one takes, and the general reader
+// what the number reader takes.
 void expectEveryPathAgrees(const std::string& field)
 {
     SCOPED_TRACE('"' + field + '"');
@@ -320,6 +331,11 @@ void expectEveryPathAgrees(const std::string& field)
     };
     const auto shortReading = agreed(testsupport::shortReaders);
     const auto numberReading = agreed(testsupport::numberReaders);
+    // (A field without a point is its own text, which the short reader
+    // leaves to encodeOwnText.)
+    if (field.find('.') == std::string::npos) {
+        EXPECT_FALSE(shortReading.has_value()) << "the short reader";
+    }
     if (shortReading) {
         EXPECT_EQ(shortReading, numberReading) << "the short and the number reader";
     }

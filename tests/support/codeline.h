@@ -53,10 +53,15 @@ struct NamedOperation {
 };
 inline const std::vector<NamedOperation> fieldOperations = {
     { "encodeField", encodeField },
-    { "encodeFieldNumbersFirst", encodeFieldNumbersFirst<false, false> },
-    { "encodeFieldNumbersFirst framed", encodeFieldNumbersFirst<true, false> },
-    { "encodeFieldNumbersFirst tailed", encodeFieldNumbersFirst<false, true> },
-    { "encodeFieldNumbersFirst framed and tailed", encodeFieldNumbersFirst<true, true> },
+    { "encodeFieldNumbersFirst", encodeFieldNumbersFirst<false, false, false> },
+    { "encodeFieldNumbersFirst framed", encodeFieldNumbersFirst<true, false, false> },
+    { "encodeFieldNumbersFirst tailed", encodeFieldNumbersFirst<false, true, false> },
+    { "encodeFieldNumbersFirst framed and tailed", encodeFieldNumbersFirst<true, true, false> },
+    { "encodeFieldNumbersFirst with integers", encodeFieldNumbersFirst<false, false, true> },
+    { "encodeFieldNumbersFirst framed, with integers", encodeFieldNumbersFirst<true, false, true> },
+    { "encodeFieldNumbersFirst tailed, with integers", encodeFieldNumbersFirst<false, true, true> },
+    { "encodeFieldNumbersFirst framed and tailed, with integers",
+        encodeFieldNumbersFirst<true, true, true> },
 };
 
 // encodeNumber through every form of classification this build has (and
