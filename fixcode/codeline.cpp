@@ -6,7 +6,10 @@
 #include "recordloop/vectors.h"
 #include "recordloop/words.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 // The record operations: the order in which a field tries the paths
 // (fieldpaths.h), and which order a record takes.
@@ -110,11 +113,14 @@ void encodeField(std::string_view field, LineCursor& out)
         field, out);
 }
 
-template <bool framed, bool tailed, bool integers>
-void encodeFieldNumbersFirst(std::string_view field, LineCursor& out)
+// encodeFieldNumbersFirst for a record's shape, numbersFirstShape's index.
+template <std::size_t shape> void encodeFieldNumbersFirstIn(std::string_view field, LineCursor& out)
 {
     using numberscan::Frames;
     using numberscan::Tails;
+    constexpr bool framed = (shape & 1) != 0;
+    constexpr bool tailed = (shape & 2) != 0;
+    constexpr bool integers = (shape & 4) != 0;
     encodeFieldIn<ShortPaths::numbersFirst, framed ? Frames::spaced : Frames::minus,
         tailed ? Tails::stop : Tails::bare, integers>(field, out);
 }
@@ -123,30 +129,23 @@ void endCodeRecord(unsigned /*fieldCount*/, LineCursor& /*out*/) { }
 
 template void recordLine<encodeField, endCodeRecord>(std::string_view record, LineCursor& out);
 
-template void encodeFieldNumbersFirst<false, false, false>(std::string_view field, LineCursor& out);
-template void encodeFieldNumbersFirst<true, false, false>(std::string_view field, LineCursor& out);
-template void encodeFieldNumbersFirst<false, true, false>(std::string_view field, LineCursor& out);
-template void encodeFieldNumbersFirst<true, true, false>(std::string_view field, LineCursor& out);
-template void encodeFieldNumbersFirst<false, false, true>(std::string_view field, LineCursor& out);
-template void encodeFieldNumbersFirst<true, false, true>(std::string_view field, LineCursor& out);
-template void encodeFieldNumbersFirst<false, true, true>(std::string_view field, LineCursor& out);
-template void encodeFieldNumbersFirst<true, true, true>(std::string_view field, LineCursor& out);
-template void recordLine<encodeFieldNumbersFirst<false, false, false>, endCodeRecord>(
-    std::string_view record, LineCursor& out);
-template void recordLine<encodeFieldNumbersFirst<true, false, false>, endCodeRecord>(
-    std::string_view record, LineCursor& out);
-template void recordLine<encodeFieldNumbersFirst<false, true, false>, endCodeRecord>(
-    std::string_view record, LineCursor& out);
-template void recordLine<encodeFieldNumbersFirst<true, true, false>, endCodeRecord>(
-    std::string_view record, LineCursor& out);
-template void recordLine<encodeFieldNumbersFirst<false, false, true>, endCodeRecord>(
-    std::string_view record, LineCursor& out);
-template void recordLine<encodeFieldNumbersFirst<true, false, true>, endCodeRecord>(
-    std::string_view record, LineCursor& out);
-template void recordLine<encodeFieldNumbersFirst<false, true, true>, endCodeRecord>(
-    std::string_view record, LineCursor& out);
-template void recordLine<encodeFieldNumbersFirst<true, true, true>, endCodeRecord>(
-    std::string_view record, LineCursor& out);
+// The operations of every shape, and their record lines, in one list each.
+template <std::size_t... shapes>
+constexpr std::array<FieldOperation, sizeof...(shapes)> fieldsOf(
+    std::index_sequence<shapes...> /*shapes*/)
+{
+    return { encodeFieldNumbersFirstIn<shapes>... };
+}
+template <std::size_t... shapes>
+constexpr std::array<LineBuilder, sizeof...(shapes)> linesOf(
+    std::index_sequence<shapes...> /*shapes*/)
+{
+    return { recordLine<encodeFieldNumbersFirstIn<shapes>, endCodeRecord>... };
+}
+constexpr std::array<FieldOperation, numbersFirstShapes> encodeFieldNumbersFirst
+    = fieldsOf(std::make_index_sequence<numbersFirstShapes>());
+constexpr std::array<LineBuilder, numbersFirstShapes> numbersFirstLines
+    = linesOf(std::make_index_sequence<numbersFirstShapes>());
 
 namespace {
 
@@ -162,25 +161,11 @@ std::uint64_t digitMask(const char* text)
     return mask;
 }
 
-// The operations of records of mostly short decimals, by their shape:
-// framed + 2 tailed + 4 integers.
-using Line = void (*)(std::string_view, LineCursor&);
-constexpr Line numbersFirstLines[] = {
-    recordLine<encodeFieldNumbersFirst<false, false, false>, endCodeRecord>,
-    recordLine<encodeFieldNumbersFirst<true, false, false>, endCodeRecord>,
-    recordLine<encodeFieldNumbersFirst<false, true, false>, endCodeRecord>,
-    recordLine<encodeFieldNumbersFirst<true, true, false>, endCodeRecord>,
-    recordLine<encodeFieldNumbersFirst<false, false, true>, endCodeRecord>,
-    recordLine<encodeFieldNumbersFirst<true, false, true>, endCodeRecord>,
-    recordLine<encodeFieldNumbersFirst<false, true, true>, endCodeRecord>,
-    recordLine<encodeFieldNumbersFirst<true, true, true>, endCodeRecord>,
-};
-
-// judgeRecord, compiled into codeLine, as the index of the record's operation
-// in numbersFirstLines plus 1, or 0 for encodeField. (Bits of one word: the
-// shape as a struct of flags was packed into a word and taken apart again.)
-// Most records of a few fields leave at its first test.
-[[gnu::always_inline]] inline unsigned judgeRecordHere(std::string_view record)
+// judgeRecord, compiled into codeLine, as numbersFirstShape plus 1 (0 for
+// records of encodeField): returned as a struct, the flags were packed into a
+// word and taken apart again. Most records of a few fields leave at its first
+// test.
+[[gnu::always_inline]] inline std::size_t judgeRecordHere(std::string_view record)
 {
     // The bytes are read as one block of a byte mask, which the slack after a
     // record allows for one of 32 bytes or more (the bytes after its end
@@ -246,20 +231,28 @@ constexpr Line numbersFirstLines[] = {
     const bool framed = 2 * countBits(commas & (framing >> 1)) >= fields;
     const bool tailed = (others & ((numbers << 1) | (numbers >> 1))) != 0 || points > fields + 1;
     const bool integers = ((afterCommas + neither) & commas & ~afterCommas) != 0;
-    return 1 + unsigned { framed } + 2 * unsigned { tailed } + 4 * unsigned { integers };
+    return 1
+        + numbersFirstShape(
+            { .shortDecimals = true, .framed = framed, .tailed = tailed, .integers = integers });
 }
 
 } // namespace
 
 RecordShape judgeRecord(std::string_view record)
 {
-    const unsigned shape = judgeRecordHere(record);
+    const std::size_t shape = judgeRecordHere(record);
     if (shape == 0)
         return {};
-    return { .shortDecimals = true,
-        .framed = ((shape - 1) & 1) != 0,
-        .tailed = ((shape - 1) & 2) != 0,
-        .integers = ((shape - 1) & 4) != 0 };
+    for (const bool framed : { false, true })
+        for (const bool tailed : { false, true })
+            for (const bool integers : { false, true }) {
+                const RecordShape found {
+                    .shortDecimals = true, .framed = framed, .tailed = tailed, .integers = integers
+                };
+                if (numbersFirstShape(found) == shape - 1)
+                    return found;
+            }
+    return {};
 }
 
 void codeLine(std::string_view record, LineCursor& out)
@@ -270,7 +263,7 @@ void codeLine(std::string_view record, LineCursor& out)
         recordLine<encodeField, endCodeRecord>(record, out);
         return;
     }
-    const unsigned shape = judgeRecordHere(record);
+    const std::size_t shape = judgeRecordHere(record);
     if (shape == 0)
         recordLine<encodeField, endCodeRecord>(record, out);
     else

@@ -40,6 +40,8 @@
 // (recordloop/vectors.h has the table); on 32-bit ARM this code is compiled
 // twice, plain and for NEON, and a run takes one copy (recordloop/neonchoice.h).
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -98,14 +100,15 @@ bool encodeNumber(std::string_view field, const numberscan::ByteClasses& classes
 // through the paths in the order above.
 void encodeField(std::string_view field, LineCursor& out);
 
-// The same, trying encodeShortNumber first (then encodeOwnText, for the
-// integers among them),
-// with the short and the number reader compiled in for a frame of a minus
-// sign at most (or with framed, of a byte of white space and a sign) and for
-// bare numbers (or with tailed, for numbers followed by more); any other
-// field takes the readers out of line.
-template <bool framed, bool tailed, bool integers>
-void encodeFieldNumbersFirst(std::string_view field, LineCursor& out);
+// The same, trying encodeShortNumber first (then encodeOwnText), with the
+// short and the number reader compiled in for the shape of a record that
+// judgeRecord finds, numbersFirstShape(shape) of the operations below: for a
+// frame of a minus sign at most (or framed, of white space and a sign), for
+// bare numbers (or tailed, for numbers followed by more), and for numbers
+// with a point (or with integers, for integers too); any other field takes
+// the readers out of line.
+inline constexpr std::size_t numbersFirstShapes = 8;
+extern const std::array<FieldOperation, numbersFirstShapes> encodeFieldNumbersFirst;
 
 // fixcode ends a record with nothing: the loop's line feed follows the last code.
 void endCodeRecord(unsigned fieldCount, LineCursor& out);
@@ -115,22 +118,7 @@ void endCodeRecord(unsigned fieldCount, LineCursor& out);
 // program runs.
 extern template void recordLine<encodeField, endCodeRecord>(
     std::string_view record, LineCursor& out);
-extern template void recordLine<encodeFieldNumbersFirst<false, false, false>, endCodeRecord>(
-    std::string_view record, LineCursor& out);
-extern template void recordLine<encodeFieldNumbersFirst<true, false, false>, endCodeRecord>(
-    std::string_view record, LineCursor& out);
-extern template void recordLine<encodeFieldNumbersFirst<false, true, false>, endCodeRecord>(
-    std::string_view record, LineCursor& out);
-extern template void recordLine<encodeFieldNumbersFirst<true, true, false>, endCodeRecord>(
-    std::string_view record, LineCursor& out);
-extern template void recordLine<encodeFieldNumbersFirst<false, false, true>, endCodeRecord>(
-    std::string_view record, LineCursor& out);
-extern template void recordLine<encodeFieldNumbersFirst<true, false, true>, endCodeRecord>(
-    std::string_view record, LineCursor& out);
-extern template void recordLine<encodeFieldNumbersFirst<false, true, true>, endCodeRecord>(
-    std::string_view record, LineCursor& out);
-extern template void recordLine<encodeFieldNumbersFirst<true, true, true>, endCodeRecord>(
-    std::string_view record, LineCursor& out);
+extern const std::array<LineBuilder, numbersFirstShapes> numbersFirstLines;
 
 // What the first judgedBytes of a record show of its fields, for their paths:
 // whether they are mostly short decimals (five points or more, and a point
@@ -152,6 +140,14 @@ struct RecordShape {
     friend bool operator==(const RecordShape&, const RecordShape&) = default;
 };
 RecordShape judgeRecord(std::string_view record);
+
+// The index of a shape's operation in encodeFieldNumbersFirst and
+// numbersFirstLines.
+constexpr std::size_t numbersFirstShape(const RecordShape& shape)
+{
+    return std::size_t { shape.framed } + 2 * std::size_t { shape.tailed }
+    + 4 * std::size_t { shape.integers };
+}
 
 // fixcode's line of one record: its fields through encodeFieldNumbersFirst
 // when it has mostly short decimals, as framed and tailed as they are, and

@@ -233,15 +233,8 @@ TEST(EncodeField, EqualsPlainDefinitionOnRandomFields)
 
 TEST(FixcodeRecord, EqualsFieldByFieldReference)
 {
-    std::vector<LineBuilder> lines { codeLine, recordLine<encodeField, endCodeRecord>,
-        recordLine<encodeFieldNumbersFirst<false, false, false>, endCodeRecord>,
-        recordLine<encodeFieldNumbersFirst<true, false, false>, endCodeRecord>,
-        recordLine<encodeFieldNumbersFirst<false, true, false>, endCodeRecord>,
-        recordLine<encodeFieldNumbersFirst<true, true, false>, endCodeRecord>,
-        recordLine<encodeFieldNumbersFirst<false, false, true>, endCodeRecord>,
-        recordLine<encodeFieldNumbersFirst<true, false, true>, endCodeRecord>,
-        recordLine<encodeFieldNumbersFirst<false, true, true>, endCodeRecord>,
-        recordLine<encodeFieldNumbersFirst<true, true, true>, endCodeRecord> };
+    std::vector<LineBuilder> lines { codeLine, recordLine<encodeField, endCodeRecord> };
+    lines.insert(lines.end(), numbersFirstLines.begin(), numbersFirstLines.end());
 #if defined(BINCONV_NEON_COPY)
     if (processorHasNeon())
         lines.push_back(withneon::codeLine);

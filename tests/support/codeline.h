@@ -48,21 +48,24 @@ bool encodeNumberBy(std::string_view field, char* code)
 
 // fixcode's field operations, by name.
 struct NamedOperation {
-    const char* name;
+    std::string name;
     FieldOperation operation;
 };
-inline const std::vector<NamedOperation> fieldOperations = {
-    { "encodeField", encodeField },
-    { "encodeFieldNumbersFirst", encodeFieldNumbersFirst<false, false, false> },
-    { "encodeFieldNumbersFirst framed", encodeFieldNumbersFirst<true, false, false> },
-    { "encodeFieldNumbersFirst tailed", encodeFieldNumbersFirst<false, true, false> },
-    { "encodeFieldNumbersFirst framed and tailed", encodeFieldNumbersFirst<true, true, false> },
-    { "encodeFieldNumbersFirst with integers", encodeFieldNumbersFirst<false, false, true> },
-    { "encodeFieldNumbersFirst framed, with integers", encodeFieldNumbersFirst<true, false, true> },
-    { "encodeFieldNumbersFirst tailed, with integers", encodeFieldNumbersFirst<false, true, true> },
-    { "encodeFieldNumbersFirst framed and tailed, with integers",
-        encodeFieldNumbersFirst<true, true, true> },
-};
+inline const std::vector<NamedOperation> fieldOperations = [] {
+    std::vector<NamedOperation> operations { { "encodeField", encodeField } };
+    for (const bool framed : { false, true })
+        for (const bool tailed : { false, true })
+            for (const bool integers : { false, true }) {
+                const RecordShape shape {
+                    .shortDecimals = true, .framed = framed, .tailed = tailed, .integers = integers
+                };
+                operations.push_back(
+                    { std::string("encodeFieldNumbersFirst") + (framed ? " framed" : "")
+                            + (tailed ? " tailed" : "") + (integers ? " with integers" : ""),
+                        encodeFieldNumbersFirst[numbersFirstShape(shape)] });
+            }
+    return operations;
+}();
 
 // encodeNumber through every form of classification this build has (and
 // those of its copy for NEON, on 32-bit ARM).
