@@ -222,8 +222,8 @@ using RunsFastest = RunsByWords;
 // frame, as far as strtod and atoi read it: digits, a point and digits, an
 // exponent ("e" or "E", an optional sign and digits). Fills reading; returns
 // false, having read nothing, for the fields whose sign or fraction only the
-// general reader can tell: a minus sign before a hexadecimal number, an
-// exponent of more than four digits, or a number on the very edge
+// general reader can tell: a minus sign before a hexadecimal number, a
+// negative exponent of more than four digits, or a number on the very edge
 // of underflowing to zero; a sign or white space after the point;
 // and a field whose frame is not one of the frames given (with Frames::any,
 // frameFound is the field's frame where the caller has found it).
@@ -288,16 +288,17 @@ template <typename Runs = RunsFastest, Frames frames = Frames::any>
                 // (startsHexadecimal, from what is known here: through it, with
                 // a look at the digit, numbers as numpy writes them took 7
                 // instructions more.)
-                if (!nonZeroValue && integerEnd == body + 1 && (text[integerEnd] | 0x20) == 'x')
-                    return false;
-                if (end == body) {
-                    nonZeroValue = startsInfinity(text + body);
-                } else if (nonZeroValue && (text[end] | 0x20) == 'e') {
-                    // A sign, then digits; only three or four of them can take the
-                    // value near zero, since the mantissa's digits move it by at most
-                    // 10^32.
-                    const unsigned digitsBegin
-                        = end + 1 + unsigned { (classOf(text[end + 1]) & signByte) != 0 };
+                if (!nonZeroValue) {
+                    if (end == body)
+                        nonZeroValue = startsInfinity(text + body);
+                    else if (integerEnd == body + 1 && (text[integerEnd] | 0x20) == 'x')
+                        return false;
+                } else if ((text[end] | 0x20) == 'e' && text[end + 1] == '-'
+                    && isDigit(text[end + 4])) {
+                    // Only an exponent below zero of three digits or more can
+                    // take the value near zero, since the mantissa's digits move
+                    // it by at most 10^32.
+                    const unsigned digitsBegin = end + 2;
                     const unsigned exponentEnd = lowestBit(~digits & from(digitsBegin));
                     if (exponentEnd - digitsBegin > 4)
                         return false;
@@ -308,8 +309,7 @@ template <typename Runs = RunsFastest, Frames frames = Frames::any>
                         const int leading = integerFirst != integerEnd
                             ? static_cast<int>(integerEnd - integerFirst) - 1
                             : -static_cast<int>(fractionFirst - point);
-                        const Rounding rounding = roundingOfDecimal(
-                            leading + (text[end + 1] == '-' ? -magnitude : magnitude));
+                        const Rounding rounding = roundingOfDecimal(leading - magnitude);
                         if (rounding == Rounding::undecided)
                             return false;
                         roundedToZero = rounding == Rounding::zero;

@@ -460,25 +460,16 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                             return false;
                     }
                     // After a minus sign, a zero may start a hexadecimal number
-                    // ("-0x1a"), and an exponent may take the number to zero: a
-                    // short number's leading digit is worth 10^-11 to 10^11, so
-                    // only one below -299 can ("-1.5e-100" is read, "-1.5e-300"
-                    // and "-1.5e-0100" are not). (One of five digits or more is
-                    // left to the general reader, as the number reader leaves it.)
+                    // ("-0x1a"), and an exponent below zero may take the number
+                    // to zero: a short number's leading digit is worth 10^-11 to
+                    // 10^11, so only one below -299 can ("-1.5e-100" is read;
+                    // "-1.5e-300" is left to the other readers, as is one of four
+                    // digits or more, "-1.5e-0100").
                     if (frame.minus != 0) {
-                        // (Only an exponent of more than four bytes needs a look:
-                        // one of three digits after "e-", four after "e-" or
-                        // five after "e", with or without a sign.)
-                        if ((text[end] | 0x20) == 'e' && size - end > 4) {
-                            const unsigned digitsBegin
-                                = end + 1 + ((classOf(text[end + 1]) & signByte) >> 1);
-                            const unsigned exponentDigits = lowestBit(~digits >> digitsBegin);
-                            const bool belowMinus299 = text[end + 1] == '-'
-                                && (exponentDigits == 4
-                                    || (exponentDigits == 3 && text[digitsBegin] > '2'));
-                            if (belowMinus299 || exponentDigits > 4)
-                                return false;
-                        }
+                        if ((text[end] | 0x20) == 'e' && text[end + 1] == '-'
+                            && isDigit(text[end + 4])
+                            && (isDigit(text[end + 5]) || text[end + 2] > '2'))
+                            return false;
                         if (startsHexadecimal(text, end))
                             return false;
                     }
