@@ -293,11 +293,14 @@ template <typename Runs = RunsFastest, Frames frames = Frames::any>
                         nonZeroValue = startsInfinity(text + body);
                     else if (integerEnd == body + 1 && (text[integerEnd] | 0x20) == 'x')
                         return false;
-                } else if ((text[end] | 0x20) == 'e' && text[end + 1] == '-'
+                } else if ((wordAt<std::uint16_t>(text + end) | 0x20) == ('e' | '-' << 8)
                     && isDigit(text[end + 4])) {
                     // Only an exponent below zero of three digits or more can
                     // take the value near zero, since the mantissa's digits move
-                    // it by at most 10^32.
+                    // it by at most 10^32. ("e-" or "E-" by one comparison of the
+                    // two bytes as a word in text order, "e" and "E" told apart
+                    // by the bit 0x20 only: aarch64's numpy numbers took 4
+                    // instructions fewer than by two of bytes, x86-64's 0.6.)
                     const unsigned digitsBegin = end + 2;
                     const unsigned exponentEnd = lowestBit(~digits & from(digitsBegin));
                     if (exponentEnd - digitsBegin > 4)
