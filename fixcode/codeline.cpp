@@ -118,11 +118,9 @@ template <std::size_t shape> void encodeFieldNumbersFirstIn(std::string_view fie
 {
     using numberscan::Frames;
     using numberscan::Tails;
-    constexpr bool framed = (shape & 1) != 0;
-    constexpr bool tailed = (shape & 2) != 0;
-    constexpr bool integers = (shape & 4) != 0;
-    encodeFieldIn<ShortPaths::numbersFirst, framed ? Frames::spaced : Frames::minus,
-        tailed ? Tails::stop : Tails::bare, integers>(field, out);
+    constexpr RecordShape of = numbersFirstShapeAt(shape);
+    encodeFieldIn<ShortPaths::numbersFirst, of.framed ? Frames::spaced : Frames::minus,
+        of.tailed ? Tails::stop : Tails::bare, of.integers>(field, out);
 }
 
 void endCodeRecord(unsigned /*fieldCount*/, LineCursor& /*out*/) { }
@@ -241,18 +239,7 @@ std::uint64_t digitMask(const char* text)
 RecordShape judgeRecord(std::string_view record)
 {
     const std::size_t shape = judgeRecordHere(record);
-    if (shape == 0)
-        return {};
-    for (const bool framed : { false, true })
-        for (const bool tailed : { false, true })
-            for (const bool integers : { false, true }) {
-                const RecordShape found {
-                    .shortDecimals = true, .framed = framed, .tailed = tailed, .integers = integers
-                };
-                if (numbersFirstShape(found) == shape - 1)
-                    return found;
-            }
-    return {};
+    return shape == 0 ? RecordShape {} : numbersFirstShapeAt(shape - 1);
 }
 
 void codeLine(std::string_view record, LineCursor& out)

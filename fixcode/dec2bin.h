@@ -143,12 +143,25 @@ struct RecordShape {
 RecordShape judgeRecord(std::string_view record);
 
 // The index of a shape's operation in encodeFieldNumbersFirst and
-// numbersFirstLines.
+// numbersFirstLines, and the shape of an index.
 constexpr std::size_t numbersFirstShape(const RecordShape& shape)
 {
     return std::size_t { shape.framed } + 2 * std::size_t { shape.tailed }
     + 4 * std::size_t { shape.integers };
 }
+constexpr RecordShape numbersFirstShapeAt(std::size_t index)
+{
+    return { .shortDecimals = true,
+        .framed = (index & 1) != 0,
+        .tailed = (index & 2) != 0,
+        .integers = (index & 4) != 0 };
+}
+static_assert([] {
+    for (std::size_t index = 0; index < numbersFirstShapes; ++index)
+        if (numbersFirstShape(numbersFirstShapeAt(index)) != index)
+            return false;
+    return true;
+}());
 
 // fixcode's line of one record: its fields through encodeFieldNumbersFirst
 // when it has mostly short decimals, as framed and tailed as they are, and

@@ -53,17 +53,13 @@ struct NamedOperation {
 };
 inline const std::vector<NamedOperation> fieldOperations = [] {
     std::vector<NamedOperation> operations { { "encodeField", encodeField } };
-    for (const bool framed : { false, true })
-        for (const bool tailed : { false, true })
-            for (const bool integers : { false, true }) {
-                const RecordShape shape {
-                    .shortDecimals = true, .framed = framed, .tailed = tailed, .integers = integers
-                };
-                operations.push_back(
-                    { std::string("encodeFieldNumbersFirst") + (framed ? " framed" : "")
-                            + (tailed ? " tailed" : "") + (integers ? " with integers" : ""),
-                        encodeFieldNumbersFirst[numbersFirstShape(shape)] });
-            }
+    for (std::size_t index = 0; index < numbersFirstShapes; ++index) {
+        const RecordShape shape = numbersFirstShapeAt(index);
+        operations.push_back(
+            { std::string("encodeFieldNumbersFirst") + (shape.framed ? " framed" : "")
+                    + (shape.tailed ? " tailed" : "") + (shape.integers ? " with integers" : ""),
+                encodeFieldNumbersFirst[index] });
+    }
     return operations;
 }();
 
