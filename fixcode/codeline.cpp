@@ -3,6 +3,7 @@
 #include "fixcode/frame.h"
 #include "fixcode/numberreader.h"
 #include "fixcode/shortreader.h"
+#include "recordloop/fieldscan.h"
 #include "recordloop/vectors.h"
 #include "recordloop/words.h"
 

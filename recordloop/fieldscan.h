@@ -83,6 +83,34 @@ template <char... bytes> std::uint64_t byteMask(const char* text)
 
 inline std::uint64_t commaMask(const char* bytes) { return byteMask<','>(bytes); }
 
+#if defined(BINCONV_NEON)
+// The number of bits set in mask with NEON: each byte's count at once
+// (vcnt), then their sum. 32-bit ARM has no instruction of its own for it,
+// and countBitsByWords takes 32 instructions there, on the two halves; this
+// takes 7. (GCC compiles countBitsByWords into AArch64's count itself.)
+inline unsigned countBitsByNeon(std::uint64_t mask)
+{
+    const uint8x8_t counts = vcnt_u8(vcreate_u8(mask));
+#if defined(__aarch64__)
+    return vaddv_u8(counts);
+#else
+    const uint16x4_t pairs = vpaddl_u8(counts);
+    const uint16x4_t fours = vpadd_u16(pairs, pairs);
+    return vget_lane_u16(vpadd_u16(fours, fours), 0);
+#endif
+}
+#endif
+
+// The number of bits set in mask, in the fastest form the processor has.
+inline unsigned countBits(std::uint64_t mask)
+{
+#if defined(BINCONV_NEON)
+    return countBitsByNeon(mask);
+#else
+    return countBitsByWords(mask);
+#endif
+}
+
 // The commas among the left bytes at bytes, fewer than 64, as if the record's
 // end that follows them were one more. (Out of line: once a record, and
 // compiled into the scan's loop it has made the compiler pass every block
@@ -129,8 +157,17 @@ template <FieldOperation fieldOperation>
         std::uint64_t mask = last ? commaMaskOfTail(block, left) : commaMask(block);
         if (fieldCount + 64 < maxFieldsPerRecord) {
             fieldCount += countBits(mask);
-            for (; mask != 0; mask &= mask - 1)
-                handField(block + lowestBit(mask));
+            if constexpr (wordSize < 8) {
+                // (A machine word of the mask at a time: on a 32-bit
+                // processor, each step over all 64 bits takes two
+                // instructions or more.)
+                for (const char* half = block; mask != 0; mask >>= 32, half += 32)
+                    for (auto bits = static_cast<std::uint32_t>(mask); bits != 0; bits &= bits - 1)
+                        handField(half + lowestBit(bits));
+            } else {
+                for (; mask != 0; mask &= mask - 1)
+                    handField(block + lowestBit(mask));
+            }
         } else {
             for (; mask != 0; mask &= mask - 1) {
                 handField(block + lowestBit(mask));

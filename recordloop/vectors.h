@@ -14,13 +14,14 @@
 // kernel has a form for each set where one pays, named after it
 // (classify16BySse2, classify16ByNeon, classify16ByWords), and a short #if on
 // these two names picks one (ShortFastest, RunsFastest, classifyField,
-// byteMask). Other macros that the code tests choose single instructions, not
-// sets: lzcnt for highestBit (fixcode/reading.h), and the NEON helpers' forms
-// for AArch64 below. What runs where:
+// byteMask, countBits). Other macros that the code tests choose single
+// instructions, not sets: lzcnt for highestBit (fixcode/reading.h), and the
+// NEON helpers' forms for AArch64 below. What runs where:
 //
 //   kernel (file)                    x86-64  aarch64  armhf with  armhf without,
 //                                                     NEON        i686, s390x
 //   byteMask (fieldscan.h)           SSE2    NEON     NEON        words
+//   countBits (fieldscan.h)          words   NEON     NEON        words
 //   classifyField (numberreader.h)   SSE2    NEON     NEON        (general reader)
 //   RunsFastest (numberreader.h)     SSE2    words    words       words
 //   ShortFastest (shortreader.h)     SSE2    NEON     NEON        words

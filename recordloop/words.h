@@ -106,7 +106,7 @@ template <typename W> constexpr unsigned countWordBits(W mask)
     return static_cast<unsigned>(static_cast<W>(mask * everyByte<W>(1)) >> (8 * sizeof(W) - 8));
 }
 
-constexpr unsigned countBits(std::uint64_t mask)
+constexpr unsigned countBitsByWords(std::uint64_t mask)
 {
     if constexpr (wordSize < 8)
         return countWordBits(static_cast<std::uint32_t>(mask))

@@ -90,6 +90,19 @@ TEST(NeonForms, ByteMaskEqualsBytewiseSearch)
     }
 }
 
+TEST(NeonForms, BitCountEqualsTheWordForm)
+{
+    SKIP_WITHOUT_NEON();
+    std::mt19937_64 random(1);
+    for (int n = 0; n < 20000; ++n) {
+        const std::uint64_t mask = n % 3 == 0 ? random() & random() : random() | random() << 1;
+        ASSERT_EQ(withneon::countBitsByNeon(mask), withneon::countBitsByWords(mask))
+            << std::hex << mask;
+    }
+    EXPECT_EQ(withneon::countBitsByNeon(~std::uint64_t { 0 }), 64U);
+    EXPECT_EQ(withneon::countBitsByNeon(0), 0U);
+}
+
 TEST(NeonForms, ClassificationEqualsTheWordForm)
 {
     SKIP_WITHOUT_NEON();

@@ -202,4 +202,31 @@ TEST(ByteMask, EveryFormEqualsBytewiseSearch)
     expectByteMaskFormsEqualBytewiseSearch<' ', '\t', '+'>();
 }
 
+// Every way of counting a mask's bits, against a count bit by bit: masks
+// with every number of bits set, at random places, and each single bit.
+TEST(CountBits, EveryFormEqualsBitByBitCount)
+{
+    std::mt19937_64 random(20270101);
+    std::vector<std::uint64_t> masks { 0, ~std::uint64_t { 0 } };
+    for (unsigned bit = 0; bit < 64; ++bit)
+        masks.push_back(std::uint64_t { 1 } << bit);
+    for (int n = 0; n < 20000; ++n) {
+        // (An and of several draws makes sparse masks, an or dense ones.)
+        std::uint64_t mask = random();
+        for (int more = n % 4; more > 0; --more)
+            mask = n % 8 < 4 ? mask & random() : mask | random();
+        masks.push_back(mask);
+    }
+    for (const std::uint64_t mask : masks) {
+        unsigned expected = 0;
+        for (unsigned bit = 0; bit < 64; ++bit)
+            expected += static_cast<unsigned>(mask >> bit & 1);
+        ASSERT_EQ(countBitsByWords(mask), expected) << std::hex << mask;
+#if defined(BINCONV_NEON)
+        ASSERT_EQ(countBitsByNeon(mask), expected) << std::hex << mask;
+#endif
+        ASSERT_EQ(countBits(mask), expected) << std::hex << mask;
+    }
+}
+
 } // namespace
