@@ -80,7 +80,7 @@ bool encodeDigits(std::string_view field, char* code);
 
 // Takes the fields without a point whose frame has no minus sign, or whose
 // body does not start with a digit, or (in a field of up to 16 bytes) starts
-// with an integer that is not hexadecimal and whose exponent, if any, cannot
+// with an integer, decimal or hexadecimal, whose exponent, if any, cannot
 // take it to zero.
 bool encodeOwnText(std::string_view field, char* code);
 

@@ -39,9 +39,9 @@ namespace fieldpaths {
 // number that is not zero or before an infinity. Taken where that minus sign is
 // missing or where no digit follows it ("-", "-nan", "-inf"), and in a field of
 // up to shortScanSize bytes where an integer does (-42, " -7", "-000", "-12%",
-// "-1e+05"): then the number is zero only where all of its digits are "0". The
-// readers tell the values of a hexadecimal number and of one whose exponent may
-// take it to zero ("-0x1a", "-1e-400"). (Without integers, the own text leaves
+// "-1e+05", "-0x1a"): then the number is zero only where all of its digits are
+// "0". The readers tell the values of a number whose exponent may take it to
+// zero ("-1e-400", "-0x1p-1080"). (Without integers, the own text leaves
 // those to the readers as well: in the path of longer fields, whose negative
 // integers are rare, that code cost numbers as numpy writes them 6 instructions
 // a field.)
@@ -62,9 +62,8 @@ template <bool integers = true>
             const char* const body = text + frame.body;
             if (numberscan::isDigit(body[0])) {
                 // An integer, as far as strtod reads it: below zero unless all
-                // its digits are "0", except where it is "0x" (a hexadecimal
-                // number) or an exponent of three digits or more after "e-" may
-                // take it to zero.
+                // its digits are "0", except where an exponent of three digits
+                // or more after "e-" may take it to zero.
                 if (!integers || field.size() > numberscan::shortScanSize)
                     return false;
                 // (The scan of the field's bytes again, which the compiler
@@ -76,15 +75,25 @@ template <bool integers = true>
                 const std::uint32_t inField
                     = numberscan::lowBits(static_cast<unsigned>(field.size()));
                 const unsigned end = lowestBit(~(digits & inField) >> frame.body);
-                if (numberscan::startsHexadecimal(body, end)
-                    || ((body[end] | 0x20) == 'e' && body[end + 1] == '-'
+                if (numberscan::startsHexadecimal(body, end)) {
+                    // The same for a hexadecimal integer's digits after "0x"
+                    // (none: strtod reads its "0"), unless a binary exponent
+                    // follows them.
+                    unsigned at = 2;
+                    for (; numberscan::isHexDigit(body[at]); ++at)
+                        belowZero = belowZero || body[at] != '0';
+                    if ((body[at] | 0x20) == 'p')
+                        return false;
+                } else {
+                    if ((body[end] | 0x20) == 'e' && body[end + 1] == '-'
                         && numberscan::isDigit(body[end + 2]) && numberscan::isDigit(body[end + 3])
-                        && numberscan::isDigit(body[end + 4])))
-                    return false;
-                unsigned at = 0;
-                while (body[at] == '0')
-                    ++at;
-                belowZero = at < end;
+                        && numberscan::isDigit(body[end + 4]))
+                        return false;
+                    unsigned at = 0;
+                    while (body[at] == '0')
+                        ++at;
+                    belowZero = at < end;
+                }
             } else {
                 belowZero = numberscan::startsInfinity(body);
             }

@@ -57,6 +57,9 @@ constexpr bool isCSpace(char c) { return (classOf(c) & whiteSpace) != 0; }
 
 constexpr bool isDigit(char c) { return (classOf(c) & digitByte) != 0; }
 
+// "0" to "9", "a" to "f" and "A" to "F" (the bit 0x20 makes "A" "a").
+constexpr bool isHexDigit(char c) { return isDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
+
 // Every byte of a frame is below "0": a reader that weighs a field's bytes as
 // digits reads a frame as zeros.
 static_assert([] {

@@ -348,8 +348,9 @@ void expectEveryPathAgrees(const std::string& field)
             EXPECT_EQ(code.has_value(), digits) << path.name;
         } else if (path.encode == encodeOwnText) {
             // No point, and after a minus sign that strtod reads no digit, or
-            // (in a field of up to 16 bytes) an integer that is not "0x" and
-            // has no exponent of three digits or more after "e-".
+            // (in a field of up to 16 bytes) an integer without an exponent of
+            // three digits or more after "e-", or "0x" and hexadecimal digits
+            // without a binary exponent ("p") after them.
             const numberscan::Frame frame
                 = numberscan::frameOf(testsupport::SlackedText(field).view().data());
             const std::string body = field.substr(std::min<std::size_t>(frame.body, field.size()));
@@ -360,9 +361,16 @@ void expectEveryPathAgrees(const std::string& field)
             };
             const bool hexadecimal
                 = body.size() > 1 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X');
-            const bool tinyExponent = after.size() >= 2 && (after[0] == 'e' || after[0] == 'E')
-                && after[1] == '-' && isDigit(2) && isDigit(3) && isDigit(4);
-            const bool integer = field.size() <= 16 && !hexadecimal && !tinyExponent;
+            const std::string afterHexadecimal = hexadecimal
+                ? body.substr(
+                    std::min(body.find_first_not_of("0123456789abcdefABCDEF", 2), body.size()))
+                : "";
+            const bool binaryExponent
+                = afterHexadecimal.starts_with('p') || afterHexadecimal.starts_with('P');
+            const bool tinyExponent = !hexadecimal && after.size() >= 2
+                && (after[0] == 'e' || after[0] == 'E') && after[1] == '-' && isDigit(2)
+                && isDigit(3) && isDigit(4);
+            const bool integer = field.size() <= 16 && !binaryExponent && !tinyExponent;
             const bool takes = field.find('.') == std::string::npos
                 && (frame.minus == 0 || !numberscan::isDigit((field + ',')[frame.body]) || integer);
             EXPECT_EQ(code.has_value(), takes) << path.name;
@@ -478,7 +486,9 @@ TEST(Frame, MeetsStrtodsRules)
              "-1.5E-100", "-1.5e-299", "-1.5e-300", "-1e-0100", "-1e+400", " -2e-299", "-.5e-299",
              "-2e+299", "-444e22442e2", "-1e12345", "-42", "-000", " -0070", "\t-9", "-12%",
              "-1e+05", "-0e5", "-1e-99", "-1e-300", "-0x", "-00x1a", "-5x", "-1e400", "-0X1A",
-             "-100000000000000", "-000000000000000", "-1000000000000000", "-42 ", "-42\r" })
+             "-100000000000000", "-000000000000000", "-1000000000000000", "-42 ", "-42\r",
+             "-0x1a2b", "-0X00", "-0x0000f", "-0xG", " -0x1f%", "-0x1p3", "-0x0p3", "-0x1P-2000",
+             "-0xp1", "\t-0xABCDEF0123456", "-0xabcdef01234567" })
         fields.emplace_back(field);
     for (const std::string& field : fields) {
         expectEveryPathAgrees(field);
