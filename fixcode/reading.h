@@ -216,11 +216,6 @@ constexpr std::uint32_t lowBits(unsigned count)
 inline std::uint32_t partValue(const char* text, unsigned first, unsigned end, std::uint32_t limit)
 {
     const unsigned digits = end - first;
-    // (A part of one digit is that digit: the integer of a number written
-    // with an exponent, or of most long ones below 10, such as numpy's. By
-    // shortRunValue they took 19 instructions a field more on x86-64.)
-    if (digits <= 1)
-        return digits == 0 ? 0 : static_cast<std::uint32_t>(text[first] - '0');
     if (digits <= 8)
         return shortRunValue(text, first, end);
     if (digits > 10)
