@@ -50,10 +50,9 @@ namespace anyfield {
     // The value of a hexadecimal digit, or -1 for a byte that is not one.
     constexpr int hexDigitValue(char c)
     {
-        if (isDigit(c))
-            return c - '0';
-        const char lower = static_cast<char>(c | 0x20);
-        return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+        if (!isHexDigit(c))
+            return -1;
+        return isDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
     }
 
     // The sign of a minus sign before a number that is not zero, whose

@@ -367,9 +367,8 @@ void expectEveryPathAgrees(const std::string& field)
                 : "";
             const bool binaryExponent
                 = afterHexadecimal.starts_with('p') || afterHexadecimal.starts_with('P');
-            const bool tinyExponent = !hexadecimal && after.size() >= 2
-                && (after[0] == 'e' || after[0] == 'E') && after[1] == '-' && isDigit(2)
-                && isDigit(3) && isDigit(4);
+            const bool tinyExponent = after.size() >= 2 && (after[0] == 'e' || after[0] == 'E')
+                && after[1] == '-' && isDigit(2) && isDigit(3) && isDigit(4);
             const bool integer = field.size() <= 16 && !binaryExponent && !tinyExponent;
             const bool takes = field.find('.') == std::string::npos
                 && (frame.minus == 0 || !numberscan::isDigit((field + ',')[frame.body]) || integer);
