@@ -36,8 +36,8 @@
 // to the same readers with any frame. A reader declines only what a later
 // one must tell: a hexadecimal number or an exponent that may reach zero
 // after a minus sign, a sign after the point, and (the short reader) a point
-// after the number. Without a vector set, longer fields go to the general
-// reader at once. The kernels come in SSE2, NEON and plain forms
+// after zeros after a minus sign ("-0 .5"). Without a vector set, longer
+// fields go to the general reader at once. The kernels come in SSE2, NEON and plain forms
 // (recordloop/vectors.h has the table); on 32-bit ARM this code is compiled
 // twice, plain and for NEON, and a run takes one copy (recordloop/neonchoice.h).
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "fixcode/frame.h"
@@ -347,15 +348,16 @@ enum class Tails { stop, bare };
 // after its frame, as far as strtod and atoi read it: digits, then a point
 // and more digits where the field's first point follows them (an exponent
 // after them is passed over unless it could take the value to zero), at most
-// maxShortPartDigits on either side of the point; or, in a body without a
-// number ("$12.50", "\"0.25\""), the fraction after its first point. Fills
+// maxShortPartDigits on either side of the point; and where the first point
+// comes after the number ("12:30:00.123", "10:15.5"), or in a body without a
+// number ("$12.50", "\"0.25\""), the fraction after that point. Fills
 // reading as readNumber does; returns false, having read nothing, for a
-// field without a point (its own text), one whose first point comes after
-// its number ("12:30:00.123"), whose parts are longer, or whose sign or
-// fraction only the other readers can tell: a minus sign before a
-// hexadecimal number or an exponent below -299 or of five digits or more, or
-// a sign or white space after the point; and for the frames and tails it
-// does not take. With integers, it reads a field without a point too, an
+// field without a point (its own text), one whose parts are longer, or whose
+// sign or fraction only the other readers can tell: a minus sign before a
+// hexadecimal number, an exponent below -299 or of five digits or more, or a
+// number of zeros followed by a point elsewhere ("-0 .5"), or a sign or
+// white space after the point; and for the frames and tails it does not
+// take. With integers, it reads a field without a point too, an
 // integer or a body without a number ("NA", "-inf"), whose code the writer
 // then takes from its own text: in records that mix such fields with
 // decimals at random, leaving them to encodeOwnText would have the processor
@@ -406,6 +408,15 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
             }
             unsigned end = size;
             unsigned split = point;
+            // Where the body's first point comes after its number's end, the
+            // fraction's digits after it run to detachedEnd, and the parts are
+            // read from the number joined to them.
+            unsigned detachedEnd = 0;
+            // (With the eight bytes before the number, which the plain form's
+            // words of digits reach back into.)
+            constexpr unsigned joinedAt = 8;
+            char joined[joinedAt + 2 * shortScanSize];
+            const char* partsText = text;
             if constexpr (tails == Tails::bare) {
                 if (((inBody & ~digits & ~points) | (points & (points - 1))) != 0)
                     return false;
@@ -415,11 +426,12 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                 end = lowestBit(~(digits | (points & (0U - points))));
                 split = point < end ? point : end;
                 if (end < size) {
-                    // A point after the digits is not the number's ("12 .5"), and
-                    // a point without digits after it has atoi skip white space and
-                    // read a sign. (One test first for both, which a body without
-                    // a number passes too: the first point at the number's end or
-                    // after it.)
+                    // A point after the number's end ("12 .5", "10:15.5", "1e5.5")
+                    // is not the number's, but the fraction's digits follow it;
+                    // and a point without digits after it has atoi skip white
+                    // space and read a sign. (One test first for both, which a
+                    // body without a number passes too: the first point at the
+                    // number's end or after it.)
                     if (point + 1 >= end) {
                         if (end == 0) {
                             // No number: after a frame this reader does not take, the
@@ -454,10 +466,27 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                             applyFrame(frame, infinity, false, reading);
                             return true;
                         }
-                        if (points != 0
-                            && (point >= end
-                                || (classOf(text[end]) & (whiteSpace | signByte)) != 0))
+                        if (points != 0 && point >= end) {
+                            const unsigned fractionEnd = lowestBit(~digits & ~lowBits(point + 1));
+                            if (fractionEnd == point + 1
+                                && (classOf(text[fractionEnd]) & (whiteSpace | signByte)) != 0)
+                                return false;
+                            // (After a minus sign, a number of zeros is left to
+                            // the other readers, so that the fraction's digits
+                            // can count in the test of zero below: "-0 .5" is not
+                            // below zero.)
+                            if (frame.minus != 0) {
+                                unsigned at = 0;
+                                while (text[at] == '0')
+                                    ++at;
+                                if (at == end)
+                                    return false;
+                            }
+                            detachedEnd = fractionEnd;
+                        } else if (points != 0
+                            && (classOf(text[end]) & (whiteSpace | signByte)) != 0) {
                             return false;
+                        }
                     }
                     // After a minus sign, a zero may start a hexadecimal number
                     // ("-0x1a"), and an exponent below zero may take the number
@@ -473,11 +502,21 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                         if (startsHexadecimal(text, end))
                             return false;
                     }
+                    // The number's bytes, then the point's and those after it
+                    // from the number's end on: "12:30:00.123" is read as
+                    // "12.123", by the layout of a number of six bytes with its
+                    // point at 2.
+                    if (detachedEnd != 0) {
+                        std::memcpy(joined, text - joinedAt, joinedAt + shortScanSize);
+                        std::memcpy(joined + joinedAt + end, text + point, shortScanSize);
+                        partsText = joined + joinedAt;
+                        end += detachedEnd - point;
+                    }
                 }
             }
             if (shortLayouts[end][split].tooLong)
                 return false;
-            const ShortParts parts = Form::parts(text, 0, split, end);
+            const ShortParts parts = Form::parts(partsText, 0, split, end);
             // Every digit is read, so the number is zero exactly when both parts
             // are, and a part is zero exactly when its leading bits are (which the
             // code needs anyway).

@@ -830,6 +830,27 @@ TEST(ShortNumber, EveryFormReadsAlikeOnEveryLongerShape)
     }
 }
 
+// A point after the number's end: the fraction is the digits after it, and
+// the short reader reads it (times of day and of laps, a space before the
+// point, an exponent), except after a minus sign before a number of zeros,
+// and where atoi would skip white space or read a sign after the point.
+TEST(ShortNumber, ReadsTheFractionAfterAPointBeyondItsNumber)
+{
+    for (const char* field :
+        { "12 .5", "10:15.5", "12:30:00.123", "1e5.5", "-12 .5", "7:.25", " -7:.25", "12 .", "0 .0",
+            "1:.123456789", "123456789:.1", "1%.5", "+3 .5", "12.5.5" }) {
+        expectEveryPathAgrees(field);
+        EXPECT_EQ(codeOf(field), fieldCode(field)) << '"' << field << '"';
+        EXPECT_TRUE(readingOf(testsupport::shortReaders[0], field).has_value()) << field;
+    }
+    for (const char* field : { "-0 .5", "-00:30.5", "-0 .0", "1 . 5", "1 .-5", "1 .+5",
+             "1234567890:.5", "1:.1234567890", "-1e-5.5", "-1e-300.5" }) {
+        expectEveryPathAgrees(field);
+        EXPECT_EQ(codeOf(field), fieldCode(field)) << '"' << field << '"';
+        EXPECT_FALSE(readingOf(testsupport::shortReaders[0], field).has_value()) << field;
+    }
+}
+
 // The number reader's forms read alike on what tools write, and decline only
 // long fields and the edge of underflow.
 TEST(ReadNumber, EveryFormReadsAlike)
