@@ -400,14 +400,13 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
             const std::uint32_t inBody = lowBits(size);
             const std::uint32_t digits = scan.digits & inBody;
             const std::uint32_t points = scan.points & inBody;
-            const unsigned point = lowestBit(points | 1U << size);
+            unsigned point = lowestBit(points | 1U << size);
             // (A field without a point is its own text.)
             if constexpr (!integers) {
                 if (points == 0)
                     return false;
             }
             unsigned end = size;
-            unsigned split = point;
             // Where the body's first point comes after its number's end, the
             // fraction's digits after it run to detachedEnd, and the parts are
             // read from the number joined to them.
@@ -424,7 +423,6 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                 // The number ends at the first byte that is neither a digit nor the
                 // body's first point.
                 end = lowestBit(~(digits | (points & (0U - points))));
-                split = point < end ? point : end;
                 if (end < size) {
                     // A point after the number's end ("12 .5", "10:15.5", "1e5.5")
                     // is not the number's, but the fraction's digits follow it;
@@ -503,17 +501,21 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                             return false;
                     }
                     // The number's bytes, then the point's and those after it
-                    // from the number's end on: "12:30:00.123" is read as
-                    // "12.123", by the layout of a number of six bytes with its
-                    // point at 2.
+                    // from the number's end on, where the point then is:
+                    // "12:30:00.123" is read as "12.123", by the layout of a
+                    // number of six bytes with its point at 2.
                     if (detachedEnd != 0) {
                         std::memcpy(joined, text - joinedAt, joinedAt + shortScanSize);
                         std::memcpy(joined + joinedAt + end, text + point, shortScanSize);
                         partsText = joined + joinedAt;
+                        const unsigned numberEnd = end;
                         end += detachedEnd - point;
+                        point = numberEnd;
                     }
                 }
             }
+            // (A bare number ends at the body's end, never before its point.)
+            const unsigned split = tails == Tails::bare || point < end ? point : end;
             if (shortLayouts[end][split].tooLong)
                 return false;
             const ShortParts parts = Form::parts(partsText, 0, split, end);
