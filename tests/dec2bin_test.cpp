@@ -833,7 +833,10 @@ TEST(ShortNumber, EveryFormReadsAlikeOnEveryLongerShape)
 // A point after the number's end: the fraction is the digits after it, and
 // the short reader reads it (times of day and of laps, a space before the
 // point, an exponent), except after a minus sign before a number of zeros,
-// and where atoi would skip white space or read a sign after the point.
+// where atoi would skip white space or read a sign after the point, where a
+// part has more than nine digits or the field more than twelve bytes, and
+// after a minus sign before "e-" and bytes that the reader's look at an
+// exponent does not tell from one below -299 ("-1e-5.5", "-1e-300.5").
 TEST(ShortNumber, ReadsTheFractionAfterAPointBeyondItsNumber)
 {
     for (const char* field :
