@@ -110,7 +110,7 @@ template <ShortPaths order, numberscan::Frames frames, numberscan::Tails tails,
 
 void encodeField(std::string_view field, LineCursor& out)
 {
-    encodeFieldIn<ShortPaths::digitsFirst, numberscan::Frames::simple, numberscan::Tails::bare>(
+    encodeFieldIn<ShortPaths::digitsFirst, numberscan::Frames::simple, numberscan::Tails::space>(
         field, out);
 }
 

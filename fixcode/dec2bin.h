@@ -30,16 +30,16 @@
 //                      a time, with strtod only where rounding at the bottom
 //                      of the double range decides the sign.
 //
-// What the operations compile in takes the commonest frames only (a minus
-// sign; white space and a sign, where the judge saw frames) and no tail,
-// unless the judge saw tails; the rest goes out of line (encodeOtherField),
-// to the same readers with any frame. A reader declines only what a later
-// one must tell: a hexadecimal number or an exponent that may reach zero
-// after a minus sign, a sign after the point, and (the short reader) a point
-// after zeros after a minus sign ("-0 .5"). Without a vector set, longer
-// fields go to the general reader at once. The kernels come in SSE2, NEON and plain forms
-// (recordloop/vectors.h has the table); on 32-bit ARM this code is compiled
-// twice, plain and for NEON, and a run takes one copy (recordloop/neonchoice.h).
+// The operations compile in the commonest frames only (a minus sign; white
+// space and a sign, where the judge saw frames) and no tail but a byte of
+// white space (encodeField), unless the judge saw tails; the rest goes out of
+// line (encodeOtherField) to the same readers with any frame. A reader
+// declines only what a later one must tell: a hexadecimal number or an
+// exponent that may reach zero after a minus sign, a sign after the point, and
+// (the short reader) a point after a minus sign's zeros. Without a vector set,
+// longer fields go to the general reader. The kernels come in SSE2, NEON and
+// plain forms (recordloop/vectors.h); 32-bit ARM compiles this code twice,
+// plain and for NEON, and a run takes one (recordloop/neonchoice.h).
 
 #include <array>
 #include <cstddef>

@@ -339,10 +339,13 @@ using ShortFastest = ShortByWords;
 #endif
 
 // What a reader does with a number that does not fill its body: reads it as
-// far as strtod and atoi do, or leaves the field to another (records of bare
-// numbers, which the judge tells, keep the code compiled into their scan
-// small).
-enum class Tails { stop, bare };
+// far as strtod and atoi do (stop), or leaves the field to another (bare:
+// records of bare numbers, which the judge tells, keep the code compiled into
+// their scan small), except where a byte of white space is all that follows
+// it (space: in records that the judge does not take for short decimals,
+// aligned columns such as "1.5 ,42 ,-7 " would otherwise send every decimal
+// out of line, 190 instructions a field on x86-64 in place of 75).
+enum class Tails { stop, space, bare };
 
 // Reads the number of a field of one to maxShortSize bytes with a point,
 // after its frame, as far as strtod and atoi read it: digits, then a point
@@ -416,9 +419,15 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
             constexpr unsigned joinedAt = 8;
             char joined[joinedAt + 2 * shortScanSize];
             const char* partsText = text;
-            if constexpr (tails == Tails::bare) {
-                if (((inBody & ~digits & ~points) | (points & (points - 1))) != 0)
-                    return false;
+            if constexpr (tails != Tails::stop) {
+                const std::uint32_t strays = (inBody & ~digits & ~points) | (points & (points - 1));
+                if (strays != 0) {
+                    if constexpr (tails == Tails::bare)
+                        return false;
+                    if (strays != 1U << (size - 1) || !isCSpace(text[size - 1]))
+                        return false;
+                    end = size - 1;
+                }
             } else {
                 // The number ends at the first byte that is neither a digit nor the
                 // body's first point.
@@ -515,7 +524,7 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                 }
             }
             // (A bare number ends at the body's end, never before its point.)
-            const unsigned split = tails == Tails::bare || point < end ? point : end;
+            const unsigned split = tails != Tails::stop || point < end ? point : end;
             if (shortLayouts[end][split].tooLong)
                 return false;
             const ShortParts parts = Form::parts(partsText, 0, split, end);
