@@ -523,7 +523,8 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                     }
                 }
             }
-            // (A bare number ends at the body's end, never before its point.)
+            // (Without tails read to where they stop, a number ends at the body's
+            // end or at its last byte, white space, never before its point.)
             const unsigned split = tails != Tails::stop || point < end ? point : end;
             if (shortLayouts[end][split].tooLong)
                 return false;
