@@ -110,7 +110,7 @@ template <ShortPaths order, numberscan::Frames frames, numberscan::Tails tails,
 
 void encodeField(std::string_view field, LineCursor& out)
 {
-    encodeFieldIn<ShortPaths::digitsFirst, numberscan::Frames::simple, numberscan::Tails::space>(
+    encodeFieldIn<ShortPaths::digitsFirst, numberscan::Frames::simple, numberscan::Tails::stop>(
         field, out);
 }
 

@@ -31,9 +31,9 @@
 //                      of the double range decides the sign.
 //
 // The operations compile in the commonest frames only (a minus sign; white
-// space and a sign, where the judge saw frames) and no tail but a byte of
-// white space (encodeField), unless the judge saw tails; the rest goes out of
-// line (encodeOtherField) to the same readers with any frame. A reader
+// space and a sign, where the judge saw frames), and the judged ones no tail
+// unless the judge saw tails; the rest goes out of line (encodeOtherField)
+// to the same readers with any frame. A reader
 // declines only what a later one must tell: a hexadecimal number or an
 // exponent that may reach zero after a minus sign, a sign after the point, and
 // (the short reader) a point after a minus sign's zeros. Without a vector set,

@@ -341,11 +341,11 @@ using ShortFastest = ShortByWords;
 // What a reader does with a number that does not fill its body: reads it as
 // far as strtod and atoi do (stop), or leaves the field to another (bare:
 // records of bare numbers, which the judge tells, keep the code compiled into
-// their scan small), except where a byte of white space is all that follows
-// it (space: in records that the judge does not take for short decimals,
-// aligned columns such as "1.5 ,42 ,-7 " would otherwise send every decimal
-// out of line, 190 instructions a field on x86-64 in place of 75).
-enum class Tails { stop, space, bare };
+// their scan small). encodeField, whose records the judge does not tell,
+// reads them: times ("12:30:00.123"), "12%" and "1.5 " in aligned columns
+// would otherwise go out of line, 180 instructions a field on x86-64 in
+// place of 100.
+enum class Tails { stop, bare };
 
 // Reads the number of a field of one to maxShortSize bytes with a point,
 // after its frame, as far as strtod and atoi read it: digits, then a point
@@ -419,15 +419,10 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
             constexpr unsigned joinedAt = 8;
             char joined[joinedAt + 2 * shortScanSize];
             const char* partsText = text;
-            if constexpr (tails != Tails::stop) {
+            if constexpr (tails == Tails::bare) {
                 const std::uint32_t strays = (inBody & ~digits & ~points) | (points & (points - 1));
-                if (strays != 0) {
-                    if constexpr (tails == Tails::bare)
-                        return false;
-                    if (strays != 1U << (size - 1) || !isCSpace(text[size - 1]))
-                        return false;
-                    end = size - 1;
-                }
+                if (strays != 0)
+                    return false;
             } else {
                 // The number ends at the first byte that is neither a digit nor the
                 // body's first point.
@@ -523,9 +518,8 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                     }
                 }
             }
-            // (Without tails read to where they stop, a number ends at the body's
-            // end or at its last byte, white space, never before its point.)
-            const unsigned split = tails != Tails::stop || point < end ? point : end;
+            // (A bare number ends at the body's end, never before its point.)
+            const unsigned split = tails == Tails::bare || point < end ? point : end;
             if (shortLayouts[end][split].tooLong)
                 return false;
             const ShortParts parts = Form::parts(partsText, 0, split, end);
