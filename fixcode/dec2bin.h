@@ -33,13 +33,13 @@
 // The operations compile in the commonest frames only (a minus sign; white
 // space and a sign, where the judge saw frames), and the judged ones no tail
 // unless the judge saw tails; the rest goes out of line (encodeOtherField)
-// to the same readers with any frame. A reader
-// declines only what a later one must tell: a hexadecimal number or an
-// exponent that may reach zero after a minus sign, a sign after the point, and
-// (the short reader) a point after a minus sign's zeros. Without a vector set,
-// longer fields go to the general reader. The kernels come in SSE2, NEON and
-// plain forms (recordloop/vectors.h); 32-bit ARM compiles this code twice,
-// plain and for NEON, and a run takes one (recordloop/neonchoice.h).
+// to the same readers with any frame. A reader declines only what a later
+// one must tell: a hexadecimal number or an exponent that may reach zero
+// after a minus sign, a sign after the point, and (the short reader) a point
+// after a minus sign's zeros. Without a vector set, longer fields go to the
+// general reader. The kernels come in SSE2, NEON and plain forms
+// (recordloop/vectors.h); 32-bit ARM compiles this code twice, plain and for
+// NEON, and a run takes one (recordloop/neonchoice.h).
 
 #include <array>
 #include <cstddef>

@@ -89,10 +89,7 @@ template <bool integers = true>
                         && numberscan::isDigit(body[end + 2]) && numberscan::isDigit(body[end + 3])
                         && numberscan::isDigit(body[end + 4]))
                         return false;
-                    unsigned at = 0;
-                    while (body[at] == '0')
-                        ++at;
-                    belowZero = at < end;
+                    belowZero = !numberscan::allZeros(body, end);
                 }
             } else {
                 belowZero = numberscan::startsInfinity(body);

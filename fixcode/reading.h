@@ -204,6 +204,16 @@ constexpr bool startsHexadecimal(const char* text, unsigned count)
     return count == 1 && text[0] == '0' && (text[1] | 0x20) == 'x';
 }
 
+// Whether the count digits at text, which a byte other than "0" follows, are
+// all "0": the digits of a number that is zero.
+constexpr bool allZeros(const char* text, unsigned count)
+{
+    unsigned at = 0;
+    while (text[at] == '0')
+        ++at;
+    return at == count;
+}
+
 // The low count bits of a mask, for a count from 0 to 32.
 constexpr std::uint32_t lowBits(unsigned count)
 {

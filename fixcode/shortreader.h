@@ -477,13 +477,8 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                             // the other readers, so that the fraction's digits
                             // can count in the test of zero below: "-0 .5" is not
                             // below zero.)
-                            if (frame.minus != 0) {
-                                unsigned at = 0;
-                                while (text[at] == '0')
-                                    ++at;
-                                if (at == end)
-                                    return false;
-                            }
+                            if (frame.minus != 0 && allZeros(text, end))
+                                return false;
                             detachedEnd = fractionEnd;
                         } else if (points != 0
                             && (classOf(text[end]) & (whiteSpace | signByte)) != 0) {
