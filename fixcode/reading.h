@@ -121,16 +121,22 @@ struct NumberReading {
 };
 
 // The value of the eight digits of word, one a byte (0 to 9, not their
-// characters), byte 0 the most significant: the digits are combined in
-// pairs, fours and eights by three multiplications (fast_float's
-// parse_eight_digits_unrolled).
+// characters), byte 0 the most significant: the digits are combined in pairs
+// (in the low byte of each 16-bit lane), fours by one multiplication (each
+// lane adds 100 times the pair of the lane below it, so that bits 16 to 31
+// and 48 to 63 hold the fours, as in fourDigitsValue), then the two fours by
+// a multiply-add.
+// (fast_float's parse_eight_digits_unrolled takes two 64-bit constants for
+// the fours and eights; these small ones GCC folds into shifts and additions
+// or keeps in a register: about three instructions fewer a run on x86-64 and
+// aarch64.)
 constexpr std::uint32_t eightDigitsValue(std::uint64_t word)
 {
     word = word * 10 + (word >> 8);
-    word = ((word & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))
-               + ((word >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))
-        >> 32;
-    return static_cast<std::uint32_t>(word);
+    word = (word & 0x00FF00FF00FF00FFULL) * (100U << 16 | 1);
+    const auto four
+        = [&](unsigned shift) { return static_cast<std::uint32_t>(word >> shift) & 0xFFFF; };
+    return four(16) * 10000 + four(48);
 }
 
 // The value of the four digits of word, one a byte, byte 0 the most
