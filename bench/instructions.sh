@@ -20,12 +20,27 @@
 #                                         NA, dates, ...) and for gendata's
 #                                         framed set (random frames around
 #                                         random bodies) in place of the sets
+#   bench/instructions.sh --totals ...    each program's whole count a value
+#                                         field and the floor's, "program/floor",
+#                                         in place of the difference, not
+#                                         recorded: the floors differ from one
+#                                         processor to the next (its plain scan
+#                                         of the commas compiles to more
+#                                         instructions a byte on one than on
+#                                         another), so this is how two
+#                                         processors compare on fields of many
+#                                         bytes (--totals comes before --shapes)
 #
 # Each build's bin.dat must be the first build's: a difference fails. Needs
 # valgrind, and for the ARM builds the cross compilers, qemu-user, dpkg-dev
 # and libglib2.0-dev.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+totals=false
+if [ "${1:-}" = --totals ]; then
+  totals=true
+  shift
+fi
 shapes=false
 if [ "${1:-}" = --shapes ]; then
   shapes=true
@@ -35,7 +50,7 @@ builds=()
 for build in "$@"; do builds+=("$(cd "$build" && pwd)"); done
 record=/dev/null
 if [ ${#builds[@]} -eq 0 ]; then
-  record=$root/bench/counts$($shapes && echo -shapes || true).txt
+  $totals || record=$root/bench/counts$($shapes && echo -shapes || true).txt
   cmake -S "$root" -B "$root/build/bench" -DCMAKE_BUILD_TYPE=Release -DBINCONV_BENCH=ON \
     -DBINCONV_TESTS=OFF >/dev/null
   cmake --build "$root/build/bench" -j 4 >/dev/null
@@ -206,8 +221,13 @@ for input in "${inputs[@]}"; do
       arch=${arches[$i]}
       floor=$(count "$arch" "$work/$set_name" "$(floor_for "$arch")" "$program")
       total=$(count "$arch" "$work/$set_name" "$build/$program/$program")
-      awk -v total="$total" -v floor="$floor" -v fields="$fields" \
-        'BEGIN { printf " %14.1f", (total - floor) / fields }'
+      awk -v total="$total" -v floor="$floor" -v fields="$fields" -v totals="$totals" \
+        'BEGIN {
+          if (totals == "true")
+            printf " %14s", sprintf("%.1f/%.1f", total / fields, floor / fields)
+          else
+            printf " %14.1f", (total - floor) / fields
+        }'
       if [ "$i" -eq 0 ]; then
         mv "$work/$set_name/bin.dat" "$work/$set_name/first.dat"
       elif ! cmp -s "$work/$set_name/bin.dat" "$work/$set_name/first.dat"; then
