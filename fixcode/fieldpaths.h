@@ -124,7 +124,7 @@ template <numberscan::Frames frames = numberscan::Frames::any>
     const numberscan::ByteClasses& classes, char* code, const numberscan::Frame* frame = nullptr)
 {
     numberscan::NumberReading reading;
-    if (!numberscan::readNumber<numberscan::RunsFastest, frames>(field, classes, reading, frame))
+    if (!numberscan::readNumber<frames>(field, classes, reading, frame))
         return false;
     codewriter::putCode(field, reading, code);
     return true;

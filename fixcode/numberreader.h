@@ -3,13 +3,11 @@
 // The number reader, readNumber: the number in a field of up to 32 bytes,
 // after its frame (frame.h), as far as strtod and atoi read it, over a
 // classification of the field's bytes into digits, zeros and points, without
-// a library call: -9.071283832200887218e+02, "$12.50", " 1.2345e-100 ". Two
-// kernels come in several forms, the build's picked by a short #if:
-// classifyField (classifyFieldBySse2, classifyFieldByNeon,
-// classifyFieldByWords) and RunsFastest (RunsBySse2, RunsByWords: on 64-bit
-// ARM the plain form takes as few instructions as a NEON one would); the
-// plain forms are compiled beside the others, and the tests hold each to the
-// rest.
+// a library call: -9.071283832200887218e+02, "$12.50", " 1.2345e-100 ". Its
+// kernel, classifyField, comes in several forms, the build's picked by a
+// short #if (classifyFieldBySse2, classifyFieldByNeon, classifyFieldByWords);
+// the plain form is compiled beside the others, and the tests hold each to
+// the rest.
 
 #include <algorithm>
 #include <climits>
@@ -158,66 +156,6 @@ inline ByteClasses classifyField(const char* bytes, std::size_t size)
 #endif
 }
 
-// The values of two runs of at most eight digits each, [begin1, end1) and
-// [begin2, end2) of text: what the number reader needs of a form.
-struct TwoRuns {
-    std::uint32_t first;
-    std::uint32_t second;
-};
-
-// The plain form: one run after the other.
-struct RunsByWords {
-    static TwoRuns values(
-        const char* text, unsigned begin1, unsigned end1, unsigned begin2, unsigned end2)
-    {
-        return { shortRunValue(text, begin1, end1), shortRunValue(text, begin2, end2) };
-    }
-};
-
-#if defined(BINCONV_SSE2)
-// Two values from the two lowest 32-bit lanes of a vector, the first from the
-// lowest.
-inline TwoRuns lowestLanes(__m128i lanes)
-{
-    return { static_cast<std::uint32_t>(_mm_cvtsi128_si32(lanes)),
-        static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(lanes, 4))) };
-}
-
-// Both at once in the two halves of a vector: the eight bytes that end at each
-// run's end, those before it cleared, then digits combined in pairs, fours and
-// eights (by a multiplication and two multiply-adds of neighbouring lanes).
-// On numbers as numpy writes them, where every field has two such runs, the
-// whole run is a little faster than with the plain form.
-struct RunsBySse2 {
-    static TwoRuns values(
-        const char* text, unsigned begin1, unsigned end1, unsigned begin2, unsigned end2)
-    {
-        const auto eightBytes
-            = [](const void* bytes) { return _mm_loadl_epi64(static_cast<const __m128i*>(bytes)); };
-        const __m128i runs
-            = _mm_unpacklo_epi64(eightBytes(text + end1 - 8), eightBytes(text + end2 - 8));
-        const __m128i inRuns = _mm_unpacklo_epi64(eightBytes(&lastBytesOfWord[end1 - begin1]),
-            eightBytes(&lastBytesOfWord[end2 - begin2]));
-        const __m128i digits = _mm_and_si128(_mm_sub_epi8(runs, _mm_set1_epi8('0')), inRuns);
-        // Pairs: the first digit of each 16-bit lane ten times, plus the second.
-        const __m128i pairs = _mm_add_epi16(
-            _mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
-            _mm_srli_epi16(digits, 8));
-        const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | 1 << 16));
-        const __m128i eights
-            = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(10000 | 1 << 16));
-        return lowestLanes(eights);
-    }
-};
-#endif
-
-// (On 64-bit ARM the plain form takes as few instructions as a NEON one.)
-#if defined(BINCONV_SSE2)
-using RunsFastest = RunsBySse2;
-#else
-using RunsFastest = RunsByWords;
-#endif
-
 // Reads the number of a field of at most maxNumberSize bytes after its
 // frame, as far as strtod and atoi read it: digits, a point and digits, an
 // exponent ("e" or "E", an optional sign and digits). Fills reading; returns
@@ -232,7 +170,7 @@ using RunsFastest = RunsByWords;
 // from its start and 16 before it; the byte before it is its comma, and the
 // one after it a comma or the end of the record (never a digit or a point, so
 // a run of them ends at the field's end unasked).
-template <typename Runs = RunsFastest, Frames frames = Frames::any>
+template <Frames frames = Frames::any>
 [[gnu::always_inline]] inline bool readNumber(std::string_view field, const ByteClasses& classes,
     NumberReading& reading, const Frame* frameFound = nullptr)
 {
@@ -322,16 +260,16 @@ template <typename Runs = RunsFastest, Frames frames = Frames::any>
             }
 
             // The parts, as atoi reads the integer text and the digits after the
-            // point: both at once where neither reaches the int range's ends.
+            // point, saturated to the int range (a magnitude of 2^31 where the
+            // integer text is below zero): by one word of digits each where
+            // neither has more than eight digits, which no saturation reaches.
             reading.hasPoint = pointed;
             reading.fractionBelowZero = false;
             if ((unsigned { integerEnd - integerFirst <= 8 }
                     & unsigned { fractionEnd - fractionFirst <= 8 })
                 != 0) {
-                const TwoRuns parts
-                    = Runs::values(text, integerFirst, integerEnd, fractionFirst, fractionEnd);
-                reading.integerMagnitude = parts.first;
-                reading.fraction = parts.second;
+                reading.integerMagnitude = shortRunValue(text, integerFirst, integerEnd);
+                reading.fraction = shortRunValue(text, fractionFirst, fractionEnd);
             } else {
                 const bool integerBelowZero
                     = frame.minus != 0 && (frame.spaced != 0 || roundedToZero);

@@ -13,8 +13,8 @@
 // other processor) neither is set, and every kernel runs its plain form. A
 // kernel has a form for each set where one pays, named after it
 // (classify16BySse2, classify16ByNeon, classify16ByWords), and a short #if on
-// these two names picks one (ShortFastest, RunsFastest, classifyField,
-// byteMask, countBits). Other macros that the code tests choose single
+// these two names picks one (ShortFastest, classifyField, byteMask,
+// countBits). Other macros that the code tests choose single
 // instructions, not sets: lzcnt for highestBit (fixcode/reading.h), and the
 // NEON helpers' forms for AArch64 below. What runs where:
 //
@@ -23,13 +23,11 @@
 //   byteMask (fieldscan.h)           SSE2    NEON     NEON        words
 //   countBits (fieldscan.h)          words   NEON     NEON        words
 //   classifyField (numberreader.h)   SSE2    NEON     NEON        (general reader)
-//   RunsFastest (numberreader.h)     SSE2    words    words       words
 //   ShortFastest (shortreader.h)     SSE2    NEON     NEON        words
 //
-// (RunsFastest has no NEON form: on 64-bit ARM the plain one takes as few
-// instructions. The general reader, anyreader.h, is plain on every target;
-// without a vector set it takes the fields longer than twelve bytes at once,
-// in place of classifyField and the number reader, whose plain form
+// (The general reader, anyreader.h, is plain on every target; without a
+// vector set it takes the fields longer than twelve bytes at once, in place
+// of classifyField and the number reader, whose plain form
 // (classifyFieldByWords) only the tests run, against the others.)
 
 #include <cstdint>

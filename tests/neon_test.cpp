@@ -43,8 +43,7 @@ namespace tested {
     template <numberscan::ByteClasses (*classifyField)(const char*, std::size_t)>
     bool readNumberBy(std::string_view field, numberscan::NumberReading& reading)
     {
-        return numberscan::readNumber<numberscan::RunsByWords>(
-            field, classifyField(field.data(), field.size()), reading);
+        return numberscan::readNumber(field, classifyField(field.data(), field.size()), reading);
     }
 
     template <numberscan::ByteClasses (*classifyField)(const char*, std::size_t)>

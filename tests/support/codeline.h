@@ -104,10 +104,10 @@ struct NumberReader {
     bool (*read)(std::string_view field, numberscan::NumberReading& reading);
 };
 
-template <typename Runs, numberscan::ByteClasses (*classifyField)(const char*, std::size_t)>
+template <numberscan::ByteClasses (*classifyField)(const char*, std::size_t)>
 bool readNumberBy(std::string_view field, numberscan::NumberReading& reading)
 {
-    return numberscan::readNumber<Runs>(field, classifyField(field.data(), field.size()), reading);
+    return numberscan::readNumber(field, classifyField(field.data(), field.size()), reading);
 }
 
 // Every form of each reader this build has, the plain one first.
@@ -121,12 +121,12 @@ inline const std::vector<NumberReader> shortReaders = {
 #endif
 };
 inline const std::vector<NumberReader> numberReaders = {
-    { "number by words", readNumberBy<numberscan::RunsByWords, numberscan::classifyFieldByWords> },
+    { "number by words", readNumberBy<numberscan::classifyFieldByWords> },
 #if defined(BINCONV_SSE2)
-    { "number by SSE2", readNumberBy<numberscan::RunsBySse2, numberscan::classifyFieldBySse2> },
+    { "number by SSE2", readNumberBy<numberscan::classifyFieldBySse2> },
 #endif
 #if defined(BINCONV_NEON)
-    { "number by NEON", readNumberBy<numberscan::RunsByWords, numberscan::classifyFieldByNeon> },
+    { "number by NEON", readNumberBy<numberscan::classifyFieldByNeon> },
 #endif
 };
 
