@@ -261,8 +261,9 @@ template <Frames frames = Frames::any>
 
             // The parts, as atoi reads the integer text and the digits after the
             // point, saturated to the int range (a magnitude of 2^31 where the
-            // integer text is below zero): by one word of digits each where
-            // neither has more than eight digits, which no saturation reaches.
+            // integer part is below zero, as NumberReading says): by one word
+            // of digits each where neither has more than eight digits, which
+            // no saturation reaches.
             reading.hasPoint = pointed;
             reading.fractionBelowZero = false;
             if ((unsigned { integerEnd - integerFirst <= 8 }

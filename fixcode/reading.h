@@ -125,11 +125,10 @@ struct NumberReading {
 // (in the low byte of each 16-bit lane), fours by one multiplication (each
 // lane adds 100 times the pair of the lane below it, so that bits 16 to 31
 // and 48 to 63 hold the fours, as in fourDigitsValue), then the two fours by
-// a multiply-add.
-// (fast_float's parse_eight_digits_unrolled takes two 64-bit constants for
-// the fours and eights; these small ones GCC folds into shifts and additions
-// or keeps in a register: about three instructions fewer a run on x86-64 and
-// aarch64.)
+// a multiply-add. (fast_float's parse_eight_digits_unrolled takes two 64-bit
+// constants for the fours and eights; these small ones GCC folds into shifts
+// and additions or keeps in a register: about three instructions fewer a run
+// on x86-64 and aarch64.)
 constexpr std::uint32_t eightDigitsValue(std::uint64_t word)
 {
     word = word * 10 + (word >> 8);

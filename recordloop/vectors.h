@@ -14,9 +14,9 @@
 // kernel has a form for each set where one pays, named after it
 // (classify16BySse2, classify16ByNeon, classify16ByWords), and a short #if on
 // these two names picks one (ShortFastest, classifyField, byteMask,
-// countBits). Other macros that the code tests choose single
-// instructions, not sets: lzcnt for highestBit (fixcode/reading.h), and the
-// NEON helpers' forms for AArch64 below. What runs where:
+// countBits). Other macros that the code tests choose single instructions,
+// not sets: lzcnt for highestBit (fixcode/reading.h), and the NEON helpers'
+// forms for AArch64 below. What runs where:
 //
 //   kernel (file)                    x86-64  aarch64  armhf with  armhf without,
 //                                                     NEON        i686, s390x
