@@ -29,23 +29,23 @@
 #                                         instructions a byte on one than on
 #                                         another), so this is how two
 #                                         processors compare on fields of many
-#                                         bytes (--totals comes before --shapes)
+#                                         bytes (with --shapes too, either first)
 #
 # Each build's bin.dat must be the first build's: a difference fails. Needs
 # valgrind, and for the ARM builds the cross compilers, qemu-user, dpkg-dev
 # and libglib2.0-dev.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-totals=false
-if [ "${1:-}" = --totals ]; then
-  totals=true
-  shift
-fi
 shapes=false
-if [ "${1:-}" = --shapes ]; then
-  shapes=true
+totals=false
+while true; do
+  case "${1:-}" in
+    --shapes) shapes=true ;;
+    --totals) totals=true ;;
+    *) break ;;
+  esac
   shift
-fi
+done
 builds=()
 for build in "$@"; do builds+=("$(cd "$build" && pwd)"); done
 record=/dev/null
