@@ -110,9 +110,8 @@ inline Frame frameOf(const char* text)
 // Which frames a reader takes, so that the code compiled into the record scan
 // stays small and the others are read out of line: a minus sign at most;
 // white space and then a sign at most, in records of mostly such frames
-// (spaced: found at once, white space of any length); a byte of white space
-// at most and then a sign at most, in records of a few (simple: a minus sign
-// tested first); or any.
+// (spaced: found at once) or of a few (simple: a minus sign tested first);
+// or any.
 enum class Frames { minus, simple, spaced, any };
 
 // read(frame, whole) for the field's frame, by the rule for the frames a
@@ -129,15 +128,13 @@ template <Frames frames, typename Read>
 {
     const unsigned minus = unsigned { text[0] == '-' };
     constexpr unsigned startsFrame = whiteSpace | signByte | quoteByte;
-    // (Records of mostly framed fields take any white space, as fixed-width
-    // columns have it; in the others a loop here costs more than it saves:
-    // numpy's numbers took 5 instructions more.)
+    // (White space of any length, as fixed-width columns have it: with a
+    // byte of it at most here, "  -9.071283832200887218e+02 " went out of
+    // line, 150 instructions a field on x86-64 in place of 54.)
     const auto spacedFrame = [&] {
         unsigned at = classOf(text[0]) & whiteSpace;
-        if constexpr (frames == Frames::spaced) {
-            if ((classOf(text[at]) & whiteSpace) != 0) [[unlikely]]
-                at = pastWhiteSpace(text, at);
-        }
+        if ((classOf(text[at]) & whiteSpace) != 0) [[unlikely]]
+            at = pastWhiteSpace(text, at);
         const unsigned body = at + ((classOf(text[at]) & signByte) >> 1);
         return Frame {
             .body = body, .minus = unsigned { text[at] == '-' }, .spaced = unsigned { at != 0 }

@@ -473,7 +473,8 @@ TEST(Frame, MeetsStrtodsRules)
     // or several of it.
     for (const char space : " \t\v\f\r"s)
         for (std::string shape : { "S-1.5"s, "-S1.5"s, "S+1.5"s, "\"S-1.5\""s, "S\"-1.5\"S"s,
-                 "-\"S1.5\""s, "SS-7"s, "-S7"s, "SSS-12.5SS"s, "SS+1.5e-05S"s, "SS-S1.5"s }) {
+                 "-\"S1.5\""s, "SS-7"s, "-S7"s, "SSS-12.5SS"s, "SS+1.5e-05S"s, "SS-S1.5"s,
+                 "SS-9.071283832200887218e+02S"s }) {
             std::replace(shape.begin(), shape.end(), 'S', space);
             fields.push_back(shape);
         }
