@@ -80,8 +80,9 @@ bool encodeDigits(std::string_view field, char* code);
 
 // Takes the fields without a point whose frame has no minus sign, or whose
 // body does not start with a digit, or (in a field of up to 16 bytes) starts
-// with an integer, decimal or hexadecimal, whose exponent, if any, cannot
-// take it to zero.
+// with an integer, decimal or hexadecimal, whose exponent, if any, leaves it
+// clearly zero or not: not on the edge of the smallest double, of up to four
+// digits after "e-", and no binary one.
 bool encodeOwnText(std::string_view field, char* code);
 
 // Takes the fields of up to twelve bytes with a point that

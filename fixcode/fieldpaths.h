@@ -33,18 +33,34 @@ namespace fieldpaths {
     return true;
 }
 
+// How an integer rounds whose digits [first, end) of text are not all "0",
+// where first is the first that is not, and which "e-" or "E-" and digits
+// follow. (Their end by a loop: by the field's scan, which the caller has,
+// the registers it kept cost the short numbers' road 1 to 2 instructions.)
+inline numberscan::Rounding roundingOfInteger(const char* text, unsigned first, unsigned end)
+{
+    unsigned exponentEnd = end + 2;
+    while (numberscan::isDigit(text[exponentEnd]))
+        ++exponentEnd;
+    return numberscan::roundingBelowExponent(
+        text, end + 2, exponentEnd, static_cast<int>(end - first) - 1);
+}
+
 // encodeOwnText, given whether the field has a point: a field without one is
 // its own text (integers, NA, words, dates, times, TRUE, "New York", 12%), and
 // its sign digit is 1 only after a minus sign that strtod reads, before a
 // number that is not zero or before an infinity. Taken where that minus sign is
 // missing or where no digit follows it ("-", "-nan", "-inf"), and in a field of
 // up to shortScanSize bytes where an integer does (-42, " -7", "-000", "-12%",
-// "-1e+05", "-0x1a"): then the number is zero only where all of its digits are
-// "0". The readers tell the values of a number whose exponent may take it to
-// zero ("-1e-400", "-0x1p-1080"). (Without integers, the own text leaves
-// those to the readers as well: in the path of longer fields, whose negative
-// integers are rare, that code cost numbers as numpy writes them 6 instructions
-// a field.)
+// "-1e+05", "-1e-400", "-0x1a"): then the number is zero where all of its
+// digits are "0", or where an exponent after "e-" takes it below the smallest
+// double. The general reader tells the values on the very edge of that or
+// with more than four digits there, and those of a hexadecimal number with
+// a binary exponent ("-0x1p-1080"). (Without
+// integers, the own text leaves those to the readers as well: in the path of
+// longer fields, whose negative integers are rare, that code cost numbers as
+// numpy writes them 6 instructions a field.)
+
 template <bool integers = true>
 [[gnu::always_inline]] inline bool encodeOwnTextHere(
     std::string_view field, bool pointed, char* code)
@@ -85,11 +101,15 @@ template <bool integers = true>
                     if ((body[at] | 0x20) == 'p')
                         return false;
                 } else {
-                    if ((body[end] | 0x20) == 'e' && body[end + 1] == '-'
-                        && numberscan::isDigit(body[end + 2]) && numberscan::isDigit(body[end + 3])
-                        && numberscan::isDigit(body[end + 4]))
-                        return false;
-                    belowZero = !numberscan::allZeros(body, end);
+                    const unsigned first = numberscan::pastZeros(body, 0);
+                    belowZero = first != end;
+                    if (belowZero && (body[end] | 0x20) == 'e' && body[end + 1] == '-'
+                        && numberscan::isDigit(body[end + 4])) {
+                        const numberscan::Rounding rounding = roundingOfInteger(body, first, end);
+                        if (rounding == numberscan::Rounding::undecided)
+                            return false;
+                        belowZero = rounding == numberscan::Rounding::nonZero;
+                    }
                 }
             } else {
                 belowZero = numberscan::startsInfinity(body);

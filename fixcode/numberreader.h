@@ -234,28 +234,20 @@ template <Frames frames = Frames::any>
                 } else if ((wordAt<std::uint16_t>(text + end) | 0x20) == ('e' | '-' << 8)
                     && isDigit(text[end + 4])) {
                     // Only an exponent below zero of three digits or more can
-                    // take the value near zero, since the mantissa's digits move
-                    // it by at most 10^32. ("e-" or "E-" by one comparison of the
-                    // two bytes as a word in text order, "e" and "E" told apart
-                    // by the bit 0x20 only: aarch64's numpy numbers took 4
+                    // take the value near zero. ("e-" or "E-" by one comparison
+                    // of the two bytes as a word in text order, "e" and "E" told
+                    // apart by the bit 0x20 only: aarch64's numpy numbers took 4
                     // instructions fewer than by two of bytes, x86-64's 0.6.)
-                    const unsigned digitsBegin = end + 2;
-                    const unsigned exponentEnd = lowestBit(~digits & from(digitsBegin));
-                    if (exponentEnd - digitsBegin > 4)
+                    // The leading digit is worth 10^leading.
+                    const int leading = integerFirst != integerEnd
+                        ? static_cast<int>(integerEnd - integerFirst) - 1
+                        : -static_cast<int>(fractionFirst - point);
+                    const Rounding rounding = roundingBelowExponent(
+                        text, end + 2, lowestBit(~digits & from(end + 2)), leading);
+                    if (rounding == Rounding::undecided)
                         return false;
-                    if (exponentEnd - digitsBegin > 2) {
-                        const auto magnitude
-                            = static_cast<int>(shortRunValue(text, digitsBegin, exponentEnd));
-                        // The leading digit is worth 10^leading.
-                        const int leading = integerFirst != integerEnd
-                            ? static_cast<int>(integerEnd - integerFirst) - 1
-                            : -static_cast<int>(fractionFirst - point);
-                        const Rounding rounding = roundingOfDecimal(leading - magnitude);
-                        if (rounding == Rounding::undecided)
-                            return false;
-                        roundedToZero = rounding == Rounding::zero;
-                        nonZeroValue = !roundedToZero;
-                    }
+                    roundedToZero = rounding == Rounding::zero;
+                    nonZeroValue = !roundedToZero;
                 }
             }
 

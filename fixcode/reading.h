@@ -209,15 +209,17 @@ constexpr bool startsHexadecimal(const char* text, unsigned count)
     return count == 1 && text[0] == '0' && (text[1] | 0x20) == 'x';
 }
 
-// Whether the count digits at text, which a byte other than "0" follows, are
-// all "0": the digits of a number that is zero.
-constexpr bool allZeros(const char* text, unsigned count)
+// Where the run of "0" from byte at of text ends.
+constexpr unsigned pastZeros(const char* text, unsigned at)
 {
-    unsigned at = 0;
     while (text[at] == '0')
         ++at;
-    return at == count;
+    return at;
 }
+
+// Whether the count digits at text, which a byte other than "0" follows, are
+// all "0": the digits of a number that is zero.
+constexpr bool allZeros(const char* text, unsigned count) { return pastZeros(text, 0) == count; }
 
 // The low count bits of a mask, for a count from 0 to 32.
 constexpr std::uint32_t lowBits(unsigned count)
@@ -256,6 +258,21 @@ constexpr Rounding roundingOfDecimal(long long leading)
     return leading > edge ? Rounding::nonZero
         : leading < edge  ? Rounding::zero
                           : Rounding::undecided;
+}
+
+// For a number that is not zero, whose leading digit is worth 10^leading,
+// where "e-" or "E-" and the digits [begin, end) of text follow it: with two
+// digits or fewer there, the readers' numbers (of 32 digits at most) stay
+// above 10^-132; with more than four, the general reader tells (it reads
+// any number of them, "e-00001" too), so they are undecided here.
+inline Rounding roundingBelowExponent(const char* text, unsigned begin, unsigned end, int leading)
+{
+    const unsigned count = end - begin;
+    if (count <= 2)
+        return Rounding::nonZero;
+    if (count > 4)
+        return Rounding::undecided;
+    return roundingOfDecimal(leading - static_cast<int>(shortRunValue(text, begin, end)));
 }
 
 // For a hexadecimal number whose leading bit is worth 2^leading: from 2^-1074

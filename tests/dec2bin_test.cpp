@@ -348,8 +348,9 @@ void expectEveryPathAgrees(const std::string& field)
             EXPECT_EQ(code.has_value(), digits) << path.name;
         } else if (path.encode == encodeOwnText) {
             // No point, and after a minus sign that strtod reads no digit, or
-            // (in a field of up to 16 bytes) an integer without an exponent of
-            // three digits or more after "e-", or "0x" and hexadecimal digits
+            // (in a field of up to 16 bytes) an integer, unless "e-" and more
+            // than four digits follow it or an exponent that takes a number
+            // that is not zero to 10^-324, or "0x" and hexadecimal digits
             // without a binary exponent ("p") after them.
             const numberscan::Frame frame
                 = numberscan::frameOf(testsupport::SlackedText(field).view().data());
@@ -367,9 +368,18 @@ void expectEveryPathAgrees(const std::string& field)
                 : "";
             const bool binaryExponent
                 = afterHexadecimal.starts_with('p') || afterHexadecimal.starts_with('P');
-            const bool tinyExponent = after.size() >= 2 && (after[0] == 'e' || after[0] == 'E')
-                && after[1] == '-' && isDigit(2) && isDigit(3) && isDigit(4);
-            const bool integer = field.size() <= 16 && !binaryExponent && !tinyExponent;
+            std::size_t exponentDigits = 0;
+            while (isDigit(2 + exponentDigits))
+                ++exponentDigits;
+            const std::size_t significant = body.size() - after.size()
+                - std::min(body.find_first_not_of('0'), body.size() - after.size());
+            const bool edgeExponent = after.size() >= 2 && (after[0] == 'e' || after[0] == 'E')
+                && after[1] == '-' && significant > 0
+                && (exponentDigits > 4
+                    || (exponentDigits > 2
+                        && static_cast<long>(significant) - 1 - std::stol(after.substr(2, 4))
+                            == -324));
+            const bool integer = field.size() <= 16 && !binaryExponent && !edgeExponent;
             const bool takes = field.find('.') == std::string::npos
                 && (frame.minus == 0 || !numberscan::isDigit((field + ',')[frame.body]) || integer);
             EXPECT_EQ(code.has_value(), takes) << path.name;
@@ -488,7 +498,10 @@ TEST(Frame, MeetsStrtodsRules)
              "-1e+05", "-0e5", "-1e-99", "-1e-300", "-0x", "-00x1a", "-5x", "-1e400", "-0X1A",
              "-100000000000000", "-000000000000000", "-1000000000000000", "-42 ", "-42\r",
              "-0x1a2b", "-0X00", "-0x0000f", "-0xG", " -0x1f%", "-0x1p3", "-0x0p3", "-0x1P-2000",
-             "-0xp1", "\t-0xABCDEF0123456", "-0xabcdef01234567" })
+             "-0xp1", "\t-0xABCDEF0123456", "-0xabcdef01234567", "-1e-100", "-123e-100", "-1e-323",
+             "-1e-324", "-1e-325", "-10e-325", "-0010e-325", "-1.5e-323", "-1.5e-324", "-0.5e-323",
+             "-0.05e-322", "-25.e-325", "-9.9e-325", " -1.5e-0400", "-0.0e-400", "-1.0e-310",
+             "-1e-10000", "-1.5e-300 kg" })
         fields.emplace_back(field);
     for (const std::string& field : fields) {
         expectEveryPathAgrees(field);
