@@ -65,14 +65,13 @@ template <bool integers = true>
 [[gnu::always_inline]] inline bool encodeOwnTextHere(
     std::string_view field, bool pointed, char* code)
 {
-    using numberscan::classOf;
     if (pointed)
         return false;
     const char* const text = field.data();
     // (Only a field that starts with white space or a sign may have a
     // minus sign that strtod reads.)
     bool belowZero = false;
-    if ((classOf(text[0]) & (numberscan::whiteSpace | numberscan::signByte)) != 0) [[unlikely]] {
+    if (numberscan::isSpaceOrSign(text[0])) [[unlikely]] {
         const numberscan::Frame frame = numberscan::frameOf(text);
         if (frame.minus != 0) {
             const char* const body = text + frame.body;

@@ -57,6 +57,11 @@ constexpr bool isCSpace(char c) { return (classOf(c) & whiteSpace) != 0; }
 
 constexpr bool isDigit(char c) { return (classOf(c) & digitByte) != 0; }
 
+// White space or a sign: what may start a frame with a minus sign, and what
+// atoi reads past before the digits of a part after a point without digits
+// ("5. 3", "5.-3"), which only the general reader reads.
+constexpr bool isSpaceOrSign(char c) { return (classOf(c) & (whiteSpace | signByte)) != 0; }
+
 // "0" to "9", "a" to "f" and "A" to "F" (the bit 0x20 makes "A" "a").
 constexpr bool isHexDigit(char c) { return isDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
 

@@ -210,7 +210,7 @@ template <Frames frames = Frames::any>
                 = pointed ? lowestBit((nonZero & from(point + 1)) | bit(fractionEnd)) : point;
             // After a point without digits, atoi skips white space and reads a sign.
             if (fractionEnd == point + 1 && pointed && point + 1 < size
-                && (classOf(text[point + 1]) & (whiteSpace | signByte)) != 0)
+                && isSpaceOrSign(text[point + 1]))
                 return false;
 
             // The sign: the value is below zero when the frame's minus sign comes

@@ -454,8 +454,7 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                             }
                             const unsigned fractionEnd = lowestBit(~digits & ~lowBits(point + 1));
                             if (shortLayouts[fractionEnd - point][0].tooLong
-                                || (fractionEnd == point + 1
-                                    && (classOf(text[fractionEnd]) & (whiteSpace | signByte)) != 0))
+                                || (fractionEnd == point + 1 && isSpaceOrSign(text[fractionEnd])))
                                 return false;
                             const ShortParts parts
                                 = Form::parts(text + point, 0, 0, fractionEnd - point);
@@ -470,8 +469,7 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                         }
                         if (points != 0 && point >= end) {
                             const unsigned fractionEnd = lowestBit(~digits & ~lowBits(point + 1));
-                            if (fractionEnd == point + 1
-                                && (classOf(text[fractionEnd]) & (whiteSpace | signByte)) != 0)
+                            if (fractionEnd == point + 1 && isSpaceOrSign(text[fractionEnd]))
                                 return false;
                             // (After a minus sign, a number of zeros is left to
                             // the other readers, so that the fraction's digits
@@ -480,8 +478,7 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
                             if (frame.minus != 0 && allZeros(text, end))
                                 return false;
                             detachedEnd = fractionEnd;
-                        } else if (points != 0
-                            && (classOf(text[end]) & (whiteSpace | signByte)) != 0) {
+                        } else if (points != 0 && isSpaceOrSign(text[end])) {
                             return false;
                         }
                     }
