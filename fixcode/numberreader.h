@@ -260,7 +260,7 @@ template <Frames frames = Frames::any>
             reading.fractionBelowZero = false;
             if ((unsigned { integerEnd - integerFirst <= 8 }
                     & unsigned { fractionEnd - fractionFirst <= 8 })
-                != 0) {
+                != 0) [[likely]] {
                 reading.integerMagnitude = shortRunValue(text, integerFirst, integerEnd);
                 reading.fraction = shortRunValue(text, fractionFirst, fractionEnd);
             } else {

@@ -237,8 +237,11 @@ inline std::uint32_t partValue(const char* text, unsigned first, unsigned end, s
         return shortRunValue(text, first, end);
     if (digits > 10)
         return limit;
-    const std::uint64_t value
-        = shortRunValue(text, first, end - 8) * 100'000'000ULL + shortRunValue(text, end - 8, end);
+    // Nine or ten: the one or two digits before the last eight, read as bytes
+    // (a run of them took 13 instructions more on x86-64), then those.
+    const unsigned high = static_cast<unsigned>(text[end - 9] - '0')
+        + (digits == 10 ? 10 * static_cast<unsigned>(text[end - 10] - '0') : 0);
+    const std::uint64_t value = high * 100'000'000ULL + shortRunValue(text, end - 8, end);
     return value < limit ? static_cast<std::uint32_t>(value) : limit;
 }
 
