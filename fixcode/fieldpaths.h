@@ -55,12 +55,11 @@ inline numberscan::Rounding roundingOfInteger(const char* text, unsigned first, 
 // "-1e+05", "-1e-400", "-0x1a"): then the number is zero where all of its
 // digits are "0", or where an exponent after "e-" takes it below the smallest
 // double. The general reader tells the values on the very edge of that or
-// with more than four digits there, and those of a hexadecimal number with
-// a binary exponent ("-0x1p-1080"). (Without
-// integers, the own text leaves those to the readers as well: in the path of
-// longer fields, whose negative integers are rare, that code cost numbers as
-// numpy writes them 6 instructions a field.)
-
+// with more than four digits there, and those of a hexadecimal number with a
+// binary exponent ("-0x1p-1080"). (Without integers, the own text leaves
+// those to the readers as well: in the path of longer fields, whose negative
+// integers are rare, that code cost numbers as numpy writes them 6
+// instructions a field.)
 template <bool integers = true>
 [[gnu::always_inline]] inline bool encodeOwnTextHere(
     std::string_view field, bool pointed, char* code)
