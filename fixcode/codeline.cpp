@@ -54,12 +54,15 @@ template <ShortPaths order, numberscan::Frames frames, numberscan::Tails tails,
     out += codeSize + 1;
     const char* const text = field.data();
     const std::size_t size = field.size();
-    // Short fields first, with one scan of their bytes for all of their
-    // paths (the compiler merges the digits' comparison with the scan's where
-    // they are one vector): the test is taken the same way field after field
-    // unless a file mixes numbers of more than twelve characters with shorter
-    // ones.
-    if (size <= numberscan::maxShortSize) {
+    // Short fields first (in judged records, a minus sign before twelve bytes
+    // too: takesMinusAndLongestBody), with one scan of their bytes for all of
+    // their paths (the compiler merges the digits' comparison with the scan's
+    // where they are one vector): the test is taken the same way field after
+    // field unless a file mixes numbers of more than twelve characters with
+    // shorter ones.
+    if (size <= numberscan::maxShortSize
+        || (numberscan::takesMinusAndLongestBody<frames> && size == numberscan::maxShortSize + 1
+            && text[0] == '-')) {
         using Form = numberscan::ShortFastest;
         if constexpr (order == ShortPaths::digitsFirst) {
             if (fieldpaths::encodeDigitsHere(field, Form::digits(text), code))

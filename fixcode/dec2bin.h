@@ -21,9 +21,9 @@
 //                      integer (-42, -1e+05, NA, words, dates, -nan): the own
 //                      text, and the sign digit 1 only for -inf and a negative
 //                      integer that is not zero;
-//   encodeShortNumber  up to twelve bytes with a point (and integers, in
-//                      records that mix them): the short reader, by one
-//                      multiply-add (shortreader.h);
+//   encodeShortNumber  up to twelve bytes with a point, or a minus sign and
+//                      twelve in judged records (and integers where they
+//                      mix them): the short reader (shortreader.h);
 //   encodeNumber       up to 32 bytes: the number reader (numberreader.h),
 //                      over a classification of the body's bytes;
 //   encodeAnyField     any field: the general reader (anyreader.h), a byte at

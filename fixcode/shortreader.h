@@ -1,11 +1,11 @@
 #pragma once
 
 // The short reader, readShortNumber: the number in a field of up to twelve
-// bytes, after its frame (frame.h), as far as strtod and atoi read it. One
-// kernel, the form (the scan of a field's bytes and the values of its parts),
-// comes as ShortBySse2, ShortByNeon and ShortByWords, of which ShortFastest
-// names the build's; the plain form is compiled beside the others, and the tests
-// hold each to the rest.
+// bytes (or a minus sign and twelve), after its frame (frame.h), as far as
+// strtod and atoi read it. One kernel, the form (the scan of a field's bytes
+// and the values of its parts), comes as ShortBySse2, ShortByNeon and
+// ShortByWords, of which ShortFastest names the build's; the plain form is
+// compiled beside the others, and the tests hold each to the rest.
 
 #include <algorithm>
 #include <array>
@@ -34,6 +34,15 @@ namespace numberscan {
 // nearly all have more digits in a part than this reader takes, so it is not
 // tried on them.
 inline constexpr unsigned maxShortSize = 12;
+// With a reader of a minus sign at most, which the operations of judged
+// records compile in, the field may be that sign and a body of maxShortSize
+// bytes, as %e writes numbers below zero (-1.234567e-01: 131 instructions a
+// field beyond the floor on x86-64 through the number reader, 63 so). (Not
+// in encodeField, whose records mix longer numbers: there the test cost
+// numbers as numpy writes them 17. Such a field with a part of ten digits,
+// -0.1234567890, which the reader declines, goes out of line: 219 in place
+// of 142.)
+template <Frames frames> inline constexpr bool takesMinusAndLongestBody = frames == Frames::minus;
 // The bytes one scan classifies: a whole vector.
 inline constexpr unsigned shortScanSize = 16;
 static_assert(maxShortSize <= shortScanSize);
@@ -347,9 +356,10 @@ using ShortFastest = ShortByWords;
 // place of 100.
 enum class Tails { stop, bare };
 
-// Reads the number of a field of one to maxShortSize bytes with a point,
-// after its frame, as far as strtod and atoi read it: digits, then a point
-// and more digits where the field's first point follows them (an exponent
+// Reads the number of a field of one to maxShortSize bytes with a point (or
+// of a minus sign and maxShortSize, by takesMinusAndLongestBody), after its
+// frame, as far as strtod and atoi read it: digits, then a point and more
+// digits where the field's first point follows them (an exponent
 // after them is passed over unless it could take the value to zero), at most
 // maxShortPartDigits on either side of the point; and where the first point
 // comes after the number ("12:30:00.123", "10:15.5"), or in a body without a
@@ -384,8 +394,11 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
 [[gnu::always_inline]] inline bool readShortNumber(std::string_view field,
     const ShortScan* fieldScan, NumberReading& reading, const Frame* frameFound = nullptr)
 {
-    // (An empty field is left to the own text.)
-    if (field.size() - 1 >= maxShortSize)
+    // (An empty field is left to the own text. The sign and body tested
+    // second, so that the short fields' road does not change.)
+    if (field.size() - 1 >= maxShortSize
+        && !(takesMinusAndLongestBody<frames> && field.size() == maxShortSize + 1
+            && field[0] == '-'))
         return false;
     return readInFrame<frames>(
         field.data(),

@@ -834,13 +834,45 @@ TEST(ShortNumber, EveryFormReadsAlikeOnEveryLongerShape)
                             field += '.' + digits(fraction);
                         for (const char* tail : { "", "e5", "e-05", "E+99", "e999", "e-100",
                                  "e-400", "\r", "e-05\r", "e.5", "e", "ee-" }) {
-                            if (field.size() + std::strlen(tail) <= numberscan::maxShortSize + 1)
+                            if (field.size() + std::strlen(tail) <= numberscan::maxShortSize + 1) {
                                 expectEveryPathAgrees(field + tail);
+                                EXPECT_EQ(codeOf(field + tail), fieldCode(field + tail))
+                                    << '"' << field + tail << '"';
+                            }
                         }
                     }
                 }
             }
         }
+    }
+}
+
+// A minus sign before a body of twelve bytes, as %e writes numbers below
+// zero: the short reader of a minus sign at most, which the operations of
+// judged records compile in, reads it as the number reader does, except where
+// a part has more than nine digits or the exponent may take it to zero, a
+// longer field, a plus sign, a hexadecimal number, and a number of zeros
+// before a detached point, which it leaves to the other readers.
+TEST(ShortNumber, ReadsAMinusSignBeforeTwelveBytes)
+{
+    const testsupport::NumberReader afterMinus { "short of a minus sign",
+        [](std::string_view field, numberscan::NumberReading& reading) {
+            return numberscan::readShortNumber<numberscan::ShortFastest, numberscan::Frames::minus>(
+                field, nullptr, reading);
+        } };
+    for (const char* field :
+        { "-1.234567e-01", "-1.234567E+01", "-0.000000e+00", "-12.345678901", "-123456789.01",
+            "-1.234567D-01", "-1234.5678 kg", "-1.23456e-299", "-12:30:00.123", "- 1.234567890" }) {
+        const auto reading = readingOf(afterMinus, field);
+        EXPECT_TRUE(reading.has_value()) << field;
+        EXPECT_EQ(reading, readingOf(testsupport::numberReaders[0], field)) << field;
+        EXPECT_EQ(codeOf(field), fieldCode(field)) << field;
+    }
+    for (const char* field : { "+1.234567e-01", "-1.2345678901", "-0.1234567890", "-1234567890.1",
+             "-.12345678901", "-1.23456e-300", "-1.2345e-0100", "-123456789012", "-0 .500000000",
+             "-1.234567e-012", "-0x1.8p+1abcd" }) {
+        EXPECT_FALSE(readingOf(afterMinus, field).has_value()) << field;
+        EXPECT_EQ(codeOf(field), fieldCode(field)) << field;
     }
 }
 
