@@ -83,12 +83,16 @@ template <ShortPaths order, numberscan::Frames frames, numberscan::Tails tails,
             if (fieldpaths::encodeShortNumberHere<frames, tails, integers>(field, nullptr, code))
                 return;
         }
-        if constexpr (order == ShortPaths::numbersFirst) {
-            if (ownText(Form::scan(text, size)))
-                return;
+        // (The sign and twelve bytes that the short reader leaves, a part of
+        // ten digits, go on to the number reader below.)
+        if (!numberscan::takesMinusAndLongestBody<frames> || size <= numberscan::maxShortSize) {
+            if constexpr (order == ShortPaths::numbersFirst) {
+                if (ownText(Form::scan(text, size)))
+                    return;
+            }
+            encodeOtherField(field, code);
+            return;
         }
-        encodeOtherField(field, code);
-        return;
     }
     // Without a vector set, classifying a longer field's bytes a word at a
     // time costs more than the general reader's one pass over them (32-bit

@@ -40,8 +40,8 @@ inline constexpr unsigned maxShortSize = 12;
 // field beyond the floor on x86-64 through the number reader, 63 so). (Not
 // in encodeField, whose records mix longer numbers: there the test cost
 // numbers as numpy writes them 17. Such a field with a part of ten digits,
-// -0.1234567890, which the reader declines, goes out of line: 219 in place
-// of 142.)
+// which the reader declines, goes on to the number reader: -0.1234567890
+// takes 202 in place of 155.)
 template <Frames frames> inline constexpr bool takesMinusAndLongestBody = frames == Frames::minus;
 // The bytes one scan classifies: a whole vector.
 inline constexpr unsigned shortScanSize = 16;
