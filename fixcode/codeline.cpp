@@ -84,7 +84,9 @@ template <ShortPaths order, numberscan::Frames frames, numberscan::Tails tails,
                 return;
         }
         // (The sign and twelve bytes that the short reader leaves, a part of
-        // ten digits, go on to the number reader below.)
+        // ten digits, go on to the number reader below: sent out of line,
+        // they left the decimals' code 1 instruction a field shorter, but
+        // laid out so that it took 15 % more time on AMD EPYC.)
         if (!numberscan::takesMinusAndLongestBody<frames> || size <= numberscan::maxShortSize) {
             if constexpr (order == ShortPaths::numbersFirst) {
                 if (ownText(Form::scan(text, size)))

@@ -359,8 +359,8 @@ enum class Tails { stop, bare };
 // Reads the number of a field of one to maxShortSize bytes with a point (or
 // of a minus sign and maxShortSize, by takesMinusAndLongestBody), after its
 // frame, as far as strtod and atoi read it: digits, then a point and more
-// digits where the field's first point follows them (an exponent
-// after them is passed over unless it could take the value to zero), at most
+// digits where the field's first point follows them (an exponent after them
+// is passed over unless it could take the value to zero), at most
 // maxShortPartDigits on either side of the point; and where the first point
 // comes after the number ("12:30:00.123", "10:15.5"), or in a body without a
 // number ("$12.50", "\"0.25\""), the fraction after that point. Fills
@@ -370,12 +370,12 @@ enum class Tails { stop, bare };
 // hexadecimal number, an exponent below -299 or of five digits or more, or a
 // number of zeros followed by a point elsewhere ("-0 .5"), or a sign or
 // white space after the point; and for the frames and tails it does not
-// take. With integers, it reads a field without a point too, an
-// integer or a body without a number ("NA", "-inf"), whose code the writer
-// then takes from its own text: in records that mix such fields with
-// decimals at random, leaving them to encodeOwnText would have the processor
-// guess that branch wrong at every change (a mix of 30 % integers took 5 %
-// more time so, with 0.44 mispredicted branches more a field).
+// take. With integers, it reads a field without a point too, an integer or a
+// body without a number ("NA", "-inf"), whose code the writer then takes
+// from its own text: in records that mix such fields with decimals at
+// random, leaving them to encodeOwnText would have the processor guess that
+// branch wrong at every change (a mix of 30 % integers took 5 % more time
+// so, with 0.44 mispredicted branches more a field).
 // Form is one of the forms above, and fieldScan its scan of the field, if the
 // caller has made one (or else the body is scanned); with Frames::any,
 // frameFound is the field's frame where the caller has found it. The field
