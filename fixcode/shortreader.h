@@ -32,7 +32,7 @@ namespace numberscan {
 // %g, the commonest tool form with short fields, writes at most twelve
 // characters (-1.23457e-05, -0.000123457); the longer numbers that tools write
 // nearly all have more digits in a part than this reader takes, so it is not
-// tried on them.
+// tried on them, but for a minus sign before twelve bytes (below).
 inline constexpr unsigned maxShortSize = 12;
 // With a reader of a minus sign at most, which the operations of judged
 // records compile in, the field may be that sign and a body of maxShortSize
