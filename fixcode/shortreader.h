@@ -41,7 +41,10 @@ inline constexpr unsigned maxShortSize = 12;
 // in encodeField, whose records mix longer numbers: there the test cost
 // numbers as numpy writes them 17. Such a field with a part of ten digits,
 // which the reader declines, goes on to the number reader: -0.1234567890
-// takes 202 in place of 155.)
+// takes 202 in place of 155.) The test is written out at both places that
+// ask it, readShortNumber and encodeFieldIn (codeline.cpp): through one
+// function, the judged records' code was laid out so that decimals took 16 %
+// more time on AMD EPYC.
 template <Frames frames> inline constexpr bool takesMinusAndLongestBody = frames == Frames::minus;
 // The bytes one scan classifies: a whole vector.
 inline constexpr unsigned shortScanSize = 16;
