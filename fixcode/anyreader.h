@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -118,8 +119,8 @@ namespace anyfield {
     inline std::uint32_t runValue(
         Word accumulated, const char* first, const char* end, std::uint32_t limit)
     {
-        constexpr long exactDigits = sizeof(Word) >= 8 ? 19 : 9;
-        const long digits = end - first;
+        constexpr std::ptrdiff_t exactDigits = sizeof(Word) >= 8 ? 19 : 9;
+        const std::ptrdiff_t digits = end - first;
         if (digits <= exactDigits)
             return accumulated < limit ? static_cast<std::uint32_t>(accumulated) : limit;
         if (digits > 10)

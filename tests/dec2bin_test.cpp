@@ -561,7 +561,8 @@ TEST(ReadAnyField, SignsAsStrtodAndAsksItOnlyOnTheEdge)
         { "-1e99999999999999999999", false },
         { "-1e-99999999999999999999", false },
         { "-0." + std::string(400, '0') + "1", false },
-        { "-" + std::string(400, '0') + "1e-720", false },
+        // (Appended: GCC 12 warns, wrongly, of an overlap in "-" + a string.)
+        { std::string("-").append(400, '0').append("1e-720"), false },
         { "-0." + std::string(300, '0') + "1e-23", true },
         { "-inf", false },
         { "-infinity", false },
