@@ -133,7 +133,47 @@ template <std::size_t shape> void encodeFieldNumbersFirstIn(std::string_view fie
         of.tailed ? Tails::stop : Tails::bare, of.integers>(field, out);
 }
 
+// encodeFieldPadded: the frame once, then the reader by the size of the body
+// after it. (In encodeField, a field of more than twelve bytes goes to the
+// number reader however short its body: "      123.456" took 176
+// instructions a field beyond the floor on x86-64, 96 so. Taking such bodies
+// there, or sending their frames out of line, cost numbers as numpy writes
+// them 11 to 20; an operation of their own costs them 0.7, the judge's test.)
+void encodeFieldPadded(std::string_view field, LineCursor& out)
+{
+    using numberscan::Frames;
+    char* const code = out;
+    out += codeSize + 1;
+    const char* const text = field.data();
+    const std::size_t size = field.size();
+    if (size <= numberscan::maxNumberSize) {
+        const numberscan::Frame frame = numberscan::spacedFrameOf(text);
+        if (numberscan::frameIsAll<Frames::spaced>(text, frame)) {
+            const auto bodySize = static_cast<unsigned>(size - frame.body);
+            if (bodySize <= numberscan::maxShortSize) {
+                const numberscan::ShortScan scan
+                    = numberscan::ShortFastest::scan(text + frame.body, bodySize);
+                const bool pointed = (scan.points & numberscan::lowBits(bodySize)) != 0;
+                if (fieldpaths::encodeOwnTextHere(field, pointed, code, &frame)
+                    || fieldpaths::encodeShortNumberHere<Frames::any>(field, nullptr, code, &frame))
+                    return;
+            } else if constexpr (vectorSet) {
+                const numberscan::ByteClasses classes = numberscan::classifyField(text, size);
+                const bool pointed
+                    = (classes.points & numberscan::lowBits(static_cast<unsigned>(size))) != 0;
+                if (fieldpaths::encodeOwnTextHere<false>(field, pointed, code, &frame)
+                    || fieldpaths::encodeNumberHere<Frames::any>(field, classes, code, &frame))
+                    return;
+            }
+        }
+    }
+    encodeOtherField(field, code);
+}
+
 void endCodeRecord(unsigned /*fieldCount*/, LineCursor& /*out*/) { }
+
+template void recordLine<encodeFieldPadded, endCodeRecord>(
+    std::string_view record, LineCursor& out);
 
 template void recordLine<encodeField, endCodeRecord>(std::string_view record, LineCursor& out);
 
@@ -169,9 +209,22 @@ std::uint64_t digitMask(const char* text)
     return mask;
 }
 
-// judgeRecord, compiled into codeLine, as numbersFirstShape plus 1 (0 for
-// records of encodeField): returned as a struct, the flags were packed into a
-// word and taken apart again. Most records of a few fields leave at its first
+// judgeRecordHere's answer for a record of encodeFieldPadded.
+constexpr std::size_t paddedLine = numbersFirstShapes + 1;
+
+// The size of the frame of white space and a sign at text. (Out of line: the
+// judge asks it only where a record's first value field is long and starts
+// with white space; compiled into the judge, its loop cost numbers as numpy
+// writes them 10 instructions a field.)
+[[gnu::noinline]] unsigned frameSize(const char* text)
+{
+    return numberscan::spacedFrameOf(text).body;
+}
+
+// judgeRecord, compiled into codeLine's judged records, as numbersFirstShape
+// plus 1 (0 for records of encodeField, paddedLine for those of
+// encodeFieldPadded): returned as a struct, the flags were packed into a word
+// and taken apart again. Most records of a few fields leave at its first
 // test.
 [[gnu::always_inline]] inline std::size_t judgeRecordHere(std::string_view record)
 {
@@ -192,6 +245,17 @@ std::uint64_t digitMask(const char* text)
     constexpr unsigned minJudgedPoints = 5;
     const std::uint64_t pointBytes = byteMask<'.'>(text) & inRecord;
     const unsigned points = countBits(pointBytes);
+    // Padded numbers: the first value field is longer than a short number,
+    // but white space and a sign before it make up the difference (a field
+    // of a longer body after white space, "  2.4751215e+01", is left to the
+    // rules below).
+    if (const std::uint64_t later = commas & (commas - 1); later != 0) {
+        const unsigned first = lowestBit(commas);
+        const unsigned width = lowestBit(later) - first - 1;
+        if (width > numberscan::maxShortSize && numberscan::isCSpace(text[first + 1])
+            && width - frameSize(text + first + 1) <= numberscan::maxShortSize)
+            return paddedLine;
+    }
     if (points < minJudgedPoints || 2 * points < fields)
         return 0;
     // Frames: white space or a plus sign after the comma of at least every
@@ -246,23 +310,40 @@ std::uint64_t digitMask(const char* text)
 
 } // namespace
 
+// The line of each of judgeRecordHere's answers.
+constexpr auto judgedLines = [] {
+    std::array<LineBuilder, paddedLine + 1> lines {};
+    lines[0] = recordLine<encodeField, endCodeRecord>;
+    for (std::size_t shape = 0; shape < numbersFirstShapes; ++shape)
+        lines[shape + 1] = numbersFirstLines[shape];
+    lines[paddedLine] = recordLine<encodeFieldPadded, endCodeRecord>;
+    return lines;
+}();
+
 RecordShape judgeRecord(std::string_view record)
 {
     const std::size_t shape = judgeRecordHere(record);
+    if (shape == paddedLine)
+        return RecordShape { .framed = true };
     return shape == 0 ? RecordShape {} : numbersFirstShapeAt(shape - 1);
 }
 
+namespace {
+
+// codeLine for a record long enough to judge. (Of its own, so that a short
+// record's line saves none of the judge's registers: with them, the short
+// records took 5 instructions a field more.)
+[[gnu::noinline]] void codeJudgedLine(std::string_view record, LineCursor& out)
+{
+    judgedLines[judgeRecordHere(record)](record, out);
+}
+
+} // namespace
+
 void codeLine(std::string_view record, LineCursor& out)
 {
-    // (A record too short to judge leaves before the judge's registers are
-    // saved: on short records that is most of the judge's cost.)
-    if (record.size() + recordSlack < judgedBytes) {
-        recordLine<encodeField, endCodeRecord>(record, out);
-        return;
-    }
-    const std::size_t shape = judgeRecordHere(record);
-    if (shape == 0)
+    if (record.size() + recordSlack < judgedBytes)
         recordLine<encodeField, endCodeRecord>(record, out);
     else
-        numbersFirstLines[shape - 1](record, out);
+        codeJudgedLine(record, out);
 }

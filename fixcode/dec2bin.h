@@ -2,18 +2,19 @@
 
 // fixcode: every value field becomes a 16-character code and a space.
 //
-// The definition comes first: fieldCode (dec2bin.cpp) builds a field's code
-// the plain way, with dec2binStr and leadingInt. Every path below writes what
-// it writes; the tests and the fuzz targets hold each to it by name.
+// The definition comes first: fieldCode (dec2bin.cpp), the plain way
+// (dec2binStr, leadingInt); the tests and fuzz targets hold every path to it.
 //
 // A field's road. The frame (frame.h: white space, a sign, quotes) is found
 // by one rule over one table of byte classes; the body after it goes to the
 // readers, which read its number as far as strtod and atoi do; one writer
 // puts the code (codewriter.h). codeLine (codeline.cpp) judges a record by
-// its first 64 bytes and hands its fields to encodeField, or, where they are
+// its first 64 bytes and hands its fields to encodeField; where they are
 // mostly short decimals, to encodeFieldNumbersFirst, which tries the short
 // reader first (the own text after it) with the frames and tails the judge
-// saw compiled in. The first path that takes a field writes its code:
+// saw compiled in; and where white space pads them beyond twelve bytes, to
+// encodeFieldPadded, which picks the reader by the body's size after the
+// frame. The first path that takes a field writes its code:
 //
 //   encodeDigits       up to four plain digits (pixels, empty fields): the
 //                      text itself is the integer code;
@@ -21,9 +22,9 @@
 //                      integer (-42, -1e+05, NA, words, dates, -nan): the own
 //                      text, and the sign digit 1 only for -inf and a negative
 //                      integer that is not zero;
-//   encodeShortNumber  up to twelve bytes with a point, or a minus sign and
-//                      twelve in judged records (and integers where they
-//                      mix them): the short reader (shortreader.h);
+//   encodeShortNumber  up to twelve bytes with a point (a minus sign or
+//                      padding and twelve in judged records, and integers
+//                      where they mix them): the short reader (shortreader.h);
 //   encodeNumber       up to 32 bytes: the number reader (numberreader.h),
 //                      over a classification of the body's bytes;
 //   encodeAnyField     any field: the general reader (anyreader.h), a byte at
@@ -31,15 +32,14 @@
 //                      of the double range decides the sign.
 //
 // The operations compile in the commonest frames only (a minus sign; white
-// space and a sign, where the judge saw frames), and the judged ones no tail
-// unless the judge saw tails; the rest goes out of line (encodeOtherField)
-// to the same readers with any frame. A reader declines only what a later
-// one must tell: a hexadecimal number or an exponent that may reach zero
-// after a minus sign, a sign after the point, and (the short reader) a point
-// after a minus sign's zeros. Without a vector set, longer fields go to the
-// general reader. The kernels come in SSE2, NEON and plain forms
-// (recordloop/vectors.h); 32-bit ARM compiles this code twice, plain and for
-// NEON, and a run takes one (recordloop/neonchoice.h).
+// space and a sign, where the judge saw frames) and the judged ones no tail
+// unless the judge saw tails; the rest goes out of line (encodeOtherField) to
+// the same readers with any frame. A reader declines only what a later one
+// must tell: a hexadecimal number or an exponent that may reach zero after a
+// minus sign, a sign after the point, and (the short reader) a point after a
+// minus sign's zeros. Without a vector set, longer fields go to the general
+// reader. The kernels have SSE2, NEON and plain forms (recordloop/vectors.h);
+// 32-bit ARM builds it twice, plain and for NEON (recordloop/neonchoice.h).
 
 #include <array>
 #include <cstddef>
@@ -112,6 +112,12 @@ void encodeField(std::string_view field, LineCursor& out);
 inline constexpr std::size_t numbersFirstShapes = 8;
 extern const std::array<FieldOperation, numbersFirstShapes> encodeFieldNumbersFirst;
 
+// The same for records of padded numbers (judgeRecord's framed shape without
+// short decimals), which fixed-width columns have: after white space and a
+// sign, a body of up to twelve bytes goes to the own text or the short
+// reader, a longer one to the own text or the number reader.
+void encodeFieldPadded(std::string_view field, LineCursor& out);
+
 // fixcode ends a record with nothing: the loop's line feed follows the last code.
 void endCodeRecord(unsigned fieldCount, LineCursor& out);
 
@@ -121,10 +127,14 @@ void endCodeRecord(unsigned fieldCount, LineCursor& out);
 extern template void recordLine<encodeField, endCodeRecord>(
     std::string_view record, LineCursor& out);
 extern const std::array<LineBuilder, numbersFirstShapes> numbersFirstLines;
+extern template void recordLine<encodeFieldPadded, endCodeRecord>(
+    std::string_view record, LineCursor& out);
 
 // What the first judgedBytes of a record show of its fields, for their paths:
-// whether they are mostly short decimals (five points or more, and a point
-// for at least every other field that begins there), and among those,
+// whether they are padded numbers (framed only: the first value field longer
+// than twelve bytes, but not after its white space and sign); whether they
+// are mostly short decimals (five points or more, and a point for at least
+// every other field that begins there), and among those,
 // whether at least every other field has a frame (white space or a plus sign
 // after its comma), whether any has a tail (a byte but a digit, a point or a
 // comma right after a digit or a point: an exponent, a closing quote, "%",
@@ -164,9 +174,10 @@ static_assert([] {
     return true;
 }());
 
-// fixcode's line of one record: its fields through encodeFieldNumbersFirst
-// when it has mostly short decimals, as framed and tailed as they are, and
-// through encodeField otherwise.
+// fixcode's line of one record: its fields through encodeFieldPadded when
+// they are padded numbers, through encodeFieldNumbersFirst when it has mostly
+// short decimals, as framed and tailed as they are, and through encodeField
+// otherwise.
 void codeLine(std::string_view record, LineCursor& out);
 
 #if defined(BINCONV_NEON_COPY)

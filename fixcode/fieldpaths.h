@@ -46,7 +46,8 @@ inline numberscan::Rounding roundingOfInteger(const char* text, unsigned first, 
         text, end + 2, exponentEnd, static_cast<int>(end - first) - 1);
 }
 
-// encodeOwnText, given whether the field has a point: a field without one is
+// encodeOwnText, given whether the field has a point (and its frame of white
+// space and a sign, where the caller has found it): a field without one is
 // its own text (integers, NA, words, dates, times, TRUE, "New York", 12%), and
 // its sign digit is 1 only after a minus sign that strtod reads, before a
 // number that is not zero or before an infinity. Taken where that minus sign is
@@ -62,7 +63,7 @@ inline numberscan::Rounding roundingOfInteger(const char* text, unsigned first, 
 // instructions a field.)
 template <bool integers = true>
 [[gnu::always_inline]] inline bool encodeOwnTextHere(
-    std::string_view field, bool pointed, char* code)
+    std::string_view field, bool pointed, char* code, const numberscan::Frame* frameFound = nullptr)
 {
     if (pointed)
         return false;
@@ -71,7 +72,8 @@ template <bool integers = true>
     // minus sign that strtod reads.)
     bool belowZero = false;
     if (numberscan::isSpaceOrSign(text[0])) [[unlikely]] {
-        const numberscan::Frame frame = numberscan::frameOf(text);
+        const numberscan::Frame frame
+            = frameFound != nullptr ? *frameFound : numberscan::frameOf(text);
         if (frame.minus != 0) {
             const char* const body = text + frame.body;
             if (numberscan::isDigit(body[0])) {

@@ -119,6 +119,21 @@ inline Frame frameOf(const char* text)
 // or any.
 enum class Frames { minus, simple, spaced, any };
 
+// The frame of white space and then a sign at most, of the bytes at text.
+// (White space of any length, as fixed-width columns have it: with a byte of
+// it at most here, "  -9.071283832200887218e+02 " went out of line, 150
+// instructions a field on x86-64 in place of 54.)
+[[gnu::always_inline]] inline Frame spacedFrameOf(const char* text)
+{
+    unsigned at = classOf(text[0]) & whiteSpace;
+    if ((classOf(text[at]) & whiteSpace) != 0) [[unlikely]]
+        at = pastWhiteSpace(text, at);
+    const unsigned body = at + ((classOf(text[at]) & signByte) >> 1);
+    return Frame {
+        .body = body, .minus = unsigned { text[at] == '-' }, .spaced = unsigned { at != 0 }
+    };
+}
+
 // read(frame, whole) for the field's frame, by the rule for the frames a
 // reader takes (with Frames::any, the frame given where the caller has found
 // it already): whole tells whether the frame is known to be the field's
@@ -133,26 +148,14 @@ template <Frames frames, typename Read>
 {
     const unsigned minus = unsigned { text[0] == '-' };
     constexpr unsigned startsFrame = whiteSpace | signByte | quoteByte;
-    // (White space of any length, as fixed-width columns have it: with a
-    // byte of it at most here, "  -9.071283832200887218e+02 " went out of
-    // line, 150 instructions a field on x86-64 in place of 54.)
-    const auto spacedFrame = [&] {
-        unsigned at = classOf(text[0]) & whiteSpace;
-        if ((classOf(text[at]) & whiteSpace) != 0) [[unlikely]]
-            at = pastWhiteSpace(text, at);
-        const unsigned body = at + ((classOf(text[at]) & signByte) >> 1);
-        return Frame {
-            .body = body, .minus = unsigned { text[at] == '-' }, .spaced = unsigned { at != 0 }
-        };
-    };
     if constexpr (frames == Frames::minus) {
         return read(Frame { .body = minus, .minus = minus }, false);
     } else if constexpr (frames == Frames::simple) {
         if ((classOf(text[minus]) & startsFrame) == 0) [[likely]]
             return read(Frame { .body = minus, .minus = minus }, true);
-        return read(spacedFrame(), false);
+        return read(spacedFrameOf(text), false);
     } else if constexpr (frames == Frames::spaced) {
-        return read(spacedFrame(), false);
+        return read(spacedFrameOf(text), false);
     } else {
         return read(given != nullptr ? *given : frameOf(text), true);
     }

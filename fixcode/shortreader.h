@@ -360,7 +360,8 @@ using ShortFastest = ShortByWords;
 enum class Tails { stop, bare };
 
 // Reads the number of a field of one to maxShortSize bytes with a point (or
-// of a minus sign and maxShortSize, by takesMinusAndLongestBody), after its
+// of a minus sign and maxShortSize, by takesMinusAndLongestBody, or, with a
+// frame given, of a body of one to maxShortSize bytes after it), after its
 // frame, as far as strtod and atoi read it: digits, then a point and more
 // digits where the field's first point follows them (an exponent after them
 // is passed over unless it could take the value to zero), at most
@@ -398,11 +399,16 @@ template <typename Form = ShortFastest, Frames frames = Frames::any, Tails tails
     const ShortScan* fieldScan, NumberReading& reading, const Frame* frameFound = nullptr)
 {
     // (An empty field is left to the own text. The sign and body tested
-    // second, so that the short fields' road does not change.)
-    if (field.size() - 1 >= maxShortSize
+    // second, so that the short fields' road does not change. With a frame
+    // given, the caller has seen how long the body is.)
+    if constexpr (frames == Frames::any) {
+        if (frameFound == nullptr && field.size() - 1 >= maxShortSize)
+            return false;
+    } else if (field.size() - 1 >= maxShortSize
         && !(takesMinusAndLongestBody<frames> && field.size() == maxShortSize + 1
-            && field[0] == '-'))
+            && field[0] == '-')) {
         return false;
+    }
     return readInFrame<frames>(
         field.data(),
         [&](const Frame& frame, bool whole) __attribute__((always_inline)) {

@@ -235,6 +235,7 @@ TEST(FixcodeRecord, EqualsFieldByFieldReference)
 {
     std::vector<LineBuilder> lines { codeLine, recordLine<encodeField, endCodeRecord> };
     lines.insert(lines.end(), numbersFirstLines.begin(), numbersFirstLines.end());
+    lines.push_back(recordLine<encodeFieldPadded, endCodeRecord>);
 #if defined(BINCONV_NEON_COPY)
     if (processorHasNeon())
         lines.push_back(withneon::codeLine);
@@ -262,6 +263,7 @@ TEST(MostlyShortDecimals, JudgesOnlyTheRecordItself)
     constexpr RecordShape tailed { .shortDecimals = true, .tailed = true };
     constexpr RecordShape both { .shortDecimals = true, .framed = true, .tailed = true };
     constexpr RecordShape integers { .shortDecimals = true, .integers = true };
+    constexpr RecordShape padded { .framed = true };
     const JudgedRecord rows[] = {
         // record                                                         shape
         { "0,12,255,3,0,17,8,91,200,4,4,0,13,77,1,0,250,19,6,7,10,33", plain },
@@ -284,6 +286,12 @@ TEST(MostlyShortDecimals, JudgesOnlyTheRecordItself)
         // (As many points as the fields that the 64 bytes touch: one in each.)
         { "7.586,2.57,67.405,49.1,11.11,17.495,6.1,6.58,18.5,47.2,11.83,3.8", bare },
         { "1,   -7.586,   2.57,   -67.405,   4.9,   11.11,   17.495,   6.1", framed },
+        // Padded: the first value field longer than twelve bytes, but not its
+        // body after white space and a sign, whatever the rest hold.
+        { "1,      123.456,     -12.625,  1.234567E+01,      42,      NA", padded },
+        { "1,\t -1.234567E+01,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18", padded },
+        { "1,  2.4751215e+01,  1.1136525e+02, -2.2917908e-01, -1.23348e+00", plain },
+        { "1,             NA,            1.5,           -2.5,           3.5", padded },
         { "1, -7.586 , 2.57 , -67.405 , 4.9 , 11.11 , 17.495 , 6.1 ", both },
         { "0,-9.071283832200887218e+02,5.555555555555555802e-01,-1.0e+00", plain },
         // (Fewer than 32 bytes: a few fields, not judged.)
@@ -875,6 +883,46 @@ TEST(ShortNumber, ReadsAMinusSignBeforeTwelveBytes)
         EXPECT_FALSE(readingOf(afterMinus, field).has_value()) << field;
         EXPECT_EQ(codeOf(field), fieldCode(field)) << field;
     }
+}
+
+// Padded numbers, as fixed-width columns have them: after white space of each
+// kind and length, with a sign or without, every operation (the padded
+// records' among them) writes the definition's code for a body of any kind,
+// in fields of up to 32 bytes and longer; and the short reader, given that
+// frame, reads a body of up to twelve bytes as the general reader does, and
+// takes the decimals among them whatever the field's length.
+TEST(EncodeFieldPadded, ReadsEveryBodyAfterAnyPadding)
+{
+    const testsupport::NumberReader afterFrame { "short after a given frame",
+        [](std::string_view field, numberscan::NumberReading& reading) {
+            const numberscan::Frame frame = numberscan::spacedFrameOf(field.data());
+            return field.size() - frame.body <= numberscan::maxShortSize
+                && numberscan::readShortNumber<numberscan::ShortFastest, numberscan::Frames::any>(
+                    field, nullptr, reading, &frame);
+        } };
+    const std::string_view decimals[] = { "123.456", "1.234567E+01", "0.000000", "12.345678",
+        "12:30:00.123", "1.5 kg", ".5", "5." };
+    const std::string_view others[] = { "12.345678901", "1767139200.5", "0.1234567890", "1.5e-300",
+        "42", "1767139200", "NA", "2026-05-17", "-", "0x1p-1080", "\"1.5\"", "2.4751215e+01",
+        "9.071283832200887218e+02" };
+    const auto expectPadded = [&](std::string_view body, bool decimal) {
+        for (const std::string_view sign : { "", "-", "+" })
+            for (const std::string_view pad :
+                { " ", "  ", "      ", "\t", " \t ", "\r ", "\v\f", "                    " }) {
+                const std::string field = std::string(pad).append(sign).append(body);
+                EXPECT_EQ(codeOf(field), fieldCode(field)) << '"' << field << '"';
+                const auto reading = readingOf(afterFrame, field);
+                EXPECT_TRUE(reading.has_value() || !decimal) << '"' << field << '"';
+                if (reading.has_value()) {
+                    EXPECT_EQ(reading, readingOf(testsupport::anyReader, field))
+                        << '"' << field << '"';
+                }
+            }
+    };
+    for (const std::string_view body : decimals)
+        expectPadded(body, true);
+    for (const std::string_view body : others)
+        expectPadded(body, false);
 }
 
 // A point after the number's end: the fraction is the digits after it, and

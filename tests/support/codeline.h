@@ -60,6 +60,7 @@ inline const std::vector<NamedOperation> fieldOperations = [] {
                     + (shape.tailed ? " tailed" : "") + (shape.integers ? " with integers" : ""),
                 encodeFieldNumbersFirst[index] });
     }
+    operations.push_back({ "encodeFieldPadded", encodeFieldPadded });
     return operations;
 }();
 
