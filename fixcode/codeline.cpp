@@ -246,13 +246,15 @@ constexpr std::size_t paddedLine = numbersFirstShapes + 1;
     const std::uint64_t pointBytes = byteMask<'.'>(text) & inRecord;
     const unsigned points = countBits(pointBytes);
     // Padded numbers: the first value field is longer than a short number,
-    // but white space and a sign before it make up the difference (a field
-    // of a longer body after white space, "  2.4751215e+01", is left to the
-    // rules below).
+    // but white space or a plus sign first, and a sign, make up the
+    // difference (a field of a longer body after them, "  2.4751215e+01", is
+    // left to the rules below, and one after a minus sign alone, which %e
+    // writes, to the short reader of the judged records).
     if (const std::uint64_t later = commas & (commas - 1); later != 0) {
         const unsigned first = lowestBit(commas);
         const unsigned width = lowestBit(later) - first - 1;
-        if (width > numberscan::maxShortSize && numberscan::isCSpace(text[first + 1])
+        const char start = text[first + 1];
+        if (width > numberscan::maxShortSize && (numberscan::isCSpace(start) || start == '+')
             && width - frameSize(text + first + 1) <= numberscan::maxShortSize)
             return paddedLine;
     }

@@ -132,7 +132,8 @@ extern template void recordLine<encodeFieldPadded, endCodeRecord>(
 
 // What the first judgedBytes of a record show of its fields, for their paths:
 // whether they are padded numbers (framed only: the first value field longer
-// than twelve bytes, but not after its white space and sign); whether they
+// than twelve bytes, but not after its white space or plus sign first, and a
+// sign); whether they
 // are mostly short decimals (five points or more, and a point for at least
 // every other field that begins there), and among those,
 // whether at least every other field has a frame (white space or a plus sign
