@@ -214,8 +214,8 @@ constexpr std::size_t paddedLine = numbersFirstShapes + 1;
 
 // The size of the frame of white space and a sign at text. (Out of line: the
 // judge asks it only where a record's first value field is long and starts
-// with white space; compiled into the judge, its loop cost numbers as numpy
-// writes them 10 instructions a field.)
+// with white space or a plus sign; compiled into the judge, its loop cost
+// numbers as numpy writes them 10 instructions a field.)
 [[gnu::noinline]] unsigned frameSize(const char* text)
 {
     return numberscan::spacedFrameOf(text).body;
