@@ -131,19 +131,18 @@ extern template void recordLine<encodeFieldPadded, endCodeRecord>(
     std::string_view record, LineCursor& out);
 
 // What the first judgedBytes of a record show of its fields, for their paths:
-// whether they are padded numbers (framed only: the first value field longer
-// than twelve bytes, but not after its white space or plus sign first, and a
-// sign); whether they
-// are mostly short decimals (five points or more, and a point for at least
-// every other field that begins there), and among those,
-// whether at least every other field has a frame (white space or a plus sign
-// after its comma), whether any has a tail (a byte but a digit, a point or a
-// comma right after a digit or a point: an exponent, a closing quote, "%",
-// " kg", white space after a number; or a second point), and whether any
-// between two commas has no point (an integer, "NA"). A record shorter than
-// half of judgedBytes is not judged (it has a few fields at most), and no
-// byte after a record's end counts. (A file's records are alike, and a wrong
-// guess costs only time.)
+// whether they are padded numbers (framed only, not short decimals: the first
+// value field is longer than twelve bytes, but its body after white space or
+// a plus sign, and a sign, is not); whether they are mostly short decimals
+// (five points or more, and a point for at least every other field that
+// begins there), and among those, whether at least every other field has a
+// frame (white space or a plus sign after its comma), whether any has a tail
+// (a byte but a digit, a point or a comma right after a digit or a point: an
+// exponent, a closing quote, "%", " kg", white space after a number; or a
+// second point), and whether any between two commas has no point (an integer,
+// "NA"). A record shorter than half of judgedBytes is not judged (it has a
+// few fields at most), and no byte after a record's end counts. (A file's
+// records are alike, and a wrong guess costs only time.)
 inline constexpr std::size_t judgedBytes = 64;
 struct RecordShape {
     bool shortDecimals = false;
